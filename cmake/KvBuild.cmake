@@ -1,0 +1,79 @@
+# Small helpers shared by every folder's CMakeLists.txt.
+
+# kv_sources(TARGET DIR...): adds every .cpp of the folders to TARGET, so a new
+# file needs no edit of any CMakeLists.txt.
+function(kv_sources target)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    target_sources(${target} PRIVATE ${_src})
+  endforeach()
+endfunction()
+
+# kv_embed_resources(TARGET MODULE FILES...): embeds files (form descriptions,
+# bitmaps) into TARGET at build time. Each file registers itself at load time
+# under its file name without extension, for the library named MODULE.
+function(kv_embed_resources target module)
+  set(_out_dir ${CMAKE_BINARY_DIR}/embedded/${target})
+  foreach(f IN LISTS ARGN)
+    get_filename_component(_abs ${f} ABSOLUTE)
+    get_filename_component(_name ${f} NAME)
+    set(_cpp ${_out_dir}/${_name}.cpp)
+    add_custom_command(
+      OUTPUT ${_cpp}
+      COMMAND ${CMAKE_COMMAND} -DIN=${_abs} -DOUT=${_cpp} -DMODULE=${module}
+              -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
+      DEPENDS ${_abs} ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
+      COMMENT "Embedding ${_name}")
+    target_sources(${target} PRIVATE ${_cpp})
+  endforeach()
+endfunction()
+
+# kv_embed_folder(TARGET MODULE DIR...): embeds every *.form, *.bmp and *.png of the folders.
+function(kv_embed_folder target module)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB _res CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.form
+         ${CMAKE_SOURCE_DIR}/${dir}/*.bmp ${CMAKE_SOURCE_DIR}/${dir}/*.png)
+    if(_res)
+      kv_embed_resources(${target} ${module} ${_res})
+    endif()
+  endforeach()
+endfunction()
+
+# kv_add_test(NAME [NO_MAIN] LIBS...): one test program from every .cpp of the
+# calling folder; each GoogleTest case becomes its own CTest test. NO_MAIN: the
+# folder brings its own main().
+function(kv_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_MAIN" "" "")
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock Threads::Threads)
+  if(NOT ARG_NO_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                       PROPERTIES TIMEOUT 120)
+endfunction()
+
+# kv_add_subdirs(): add_subdirectory for every direct child folder that has a
+# CMakeLists.txt, so new test or benchmark folders are picked up by themselves.
+function(kv_add_subdirs)
+  file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(child IN LISTS _children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# kv_library(NAME TYPE DIR...): a library made of every source of the folders.
+# A library whose folders hold no source yet still builds (from an empty unit).
+function(kv_library name type)
+  add_library(${name} ${type})
+  kv_sources(${name} ${ARGN})
+  get_target_property(_s ${name} SOURCES)
+  if(NOT _s)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+endfunction()

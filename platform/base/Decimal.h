@@ -1,0 +1,64 @@
+// Exact decimal numbers: the platform's OLE decimal (a 96-bit unsigned
+// mantissa, a sign and a scale of 0..28 decimal places) and its currency type
+// (a 64-bit integer counting ten-thousandths). Arithmetic and comparison never
+// go through floating point, so no digit is lost.
+#pragma once
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TDecimal {
+ public:
+  static constexpr int MaxScale = 28;
+
+  TDecimal() = default;  // 0 with scale 0
+  static TDecimal FromInt64(std::int64_t v);
+  // Text such as "-12.3400" (scale 4 kept), "1e3" is refused. Raises EConvertError.
+  static TDecimal FromString(std::string_view text);
+  static bool TryFromString(std::string_view text, TDecimal& out);
+  // The shortest decimal that reads back as the same double (at most 28 places).
+  static TDecimal FromDouble(double v);
+
+  // Plain notation with '.' as decimal point and exactly Scale() places: "-12.3400".
+  std::string ToString() const;
+  double ToDouble() const;
+  // Rounded half to even, as the platform's variant conversion does; EVariantError on overflow.
+  std::int64_t ToInt64() const;
+
+  int Scale() const { return FScale; }
+  bool IsNegative() const { return FNegative && !IsZero(); }
+  bool IsZero() const { return FMantissa == 0; }
+  // Same value with another scale; rounds half to even when places are dropped.
+  TDecimal Rescale(int scale) const;
+
+  friend TDecimal operator+(const TDecimal& a, const TDecimal& b);
+  friend TDecimal operator-(const TDecimal& a, const TDecimal& b);
+  friend TDecimal operator*(const TDecimal& a, const TDecimal& b);
+  TDecimal operator-() const;
+  // Numeric comparison: 1.50 == 1.5.
+  friend std::strong_ordering operator<=>(const TDecimal& a, const TDecimal& b);
+  friend bool operator==(const TDecimal& a, const TDecimal& b);
+
+ private:
+  unsigned __int128 FMantissa = 0;  // below 2^96
+  std::uint8_t FScale = 0;
+  bool FNegative = false;
+};
+
+// The platform's Currency: 4 fixed decimal places.
+class TCurrency {
+ public:
+  TCurrency() = default;
+  static TCurrency FromRaw(std::int64_t tenThousandths);
+  static TCurrency FromDouble(double v);  // rounded half to even to 4 places
+  static TCurrency FromDecimal(const TDecimal& d);
+  std::int64_t Raw() const { return FValue; }
+  double ToDouble() const { return double(FValue) / 10000.0; }
+  TDecimal ToDecimal() const;
+  std::string ToString() const;  // "12.5", trailing zeros dropped as the platform does
+  friend auto operator<=>(const TCurrency&, const TCurrency&) = default;
+
+ private:
+  std::int64_t FValue = 0;
+};

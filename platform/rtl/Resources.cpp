@@ -1,0 +1,60 @@
+// Process-wide table of embedded resources.
+#include "platform/rtl/Resources.h"
+
+#include <algorithm>
+#include <list>
+#include <mutex>
+
+namespace {
+
+struct Table {
+  std::mutex Lock;
+  std::list<TResource> Items;
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
+           return up(x) == up(y);
+         });
+}
+
+}  // namespace
+
+bool RegisterResource(const char* module, const char* name, const char* fileName,
+                      const unsigned char* data, std::size_t size) {
+  Table& t = table();
+  std::lock_guard<std::mutex> g(t.Lock);
+  t.Items.push_back(TResource{module, name, fileName, data, size});
+  return true;
+}
+
+void UnregisterResources(const void* begin, const void* end) {
+  Table& t = table();
+  std::lock_guard<std::mutex> g(t.Lock);
+  auto b = static_cast<const unsigned char*>(begin);
+  auto e = static_cast<const unsigned char*>(end);
+  t.Items.remove_if([&](const TResource& r) { return r.Data >= b && r.Data < e; });
+}
+
+const TResource* FindResource(std::string_view module, std::string_view name) {
+  Table& t = table();
+  std::lock_guard<std::mutex> g(t.Lock);
+  for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it)
+    if (sameText(it->Module, module) && sameText(it->Name, name)) return &*it;
+  return nullptr;
+}
+
+const TResource* FindResourceFile(std::string_view module, std::string_view fileName) {
+  Table& t = table();
+  std::lock_guard<std::mutex> g(t.Lock);
+  for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it)
+    if (sameText(it->Module, module) && sameText(it->FileName, fileName)) return &*it;
+  return nullptr;
+}
