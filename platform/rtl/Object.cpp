@@ -1,0 +1,14 @@
+// TObject: class name and inheritance tests through the class description.
+#include "platform/rtl/Object.h"
+
+#include "platform/rtl/Rtti.h"
+
+TObject::~TObject() = default;
+
+KV_IMPLEMENT_CLASS(TObject) {}
+
+const TClassInfo* TObject::ClassInfo() const { return StaticClassInfo(); }
+
+const std::string& TObject::ClassName() const { return ClassInfo()->Name(); }
+
+bool TObject::InheritsFrom(const TClassInfo* cls) const { return ClassInfo()->InheritsFrom(cls); }
