@@ -133,14 +133,14 @@ const TTypeInfo* FloatTypeInfo() { return simpleType(tkFloat, "Double"); }
 const TTypeInfo* StringTypeInfo() { return simpleType(tkString, "string"); }
 const TTypeInfo* VariantTypeInfo() { return simpleType(tkVariant, "Variant"); }
 
-const TTypeInfo* ClassTypeInfo(const TClassInfo* cls) {
+const TTypeInfo* ClassTypeInfo(const TClassInfo* (*classGetter)()) {
   static std::mutex lock;
-  static std::map<const TClassInfo*, std::unique_ptr<TTypeInfo>> types;
+  static std::map<const TClassInfo* (*)(), std::unique_ptr<TTypeInfo>> types;
   std::lock_guard<std::mutex> g(lock);
-  auto& slot = types[cls];
+  auto& slot = types[classGetter];
   if (!slot) {
-    slot = newType(tkClass, cls ? cls->Name() : "TObject");
-    slot->ClassType = cls;
+    slot = newType(tkClass, "class");  // the name would need the class, which may be under construction
+    slot->ClassGetter = classGetter;
   }
   return slot.get();
 }
@@ -282,9 +282,9 @@ std::uint64_t VariantToSetBits(const TTypeInfo* type, const Variant& v, const st
   return bits;
 }
 
-TObject* CheckObjectClass(TObject* value, const TClassInfo* cls, const std::string& prop) {
-  if (value != nullptr && cls != nullptr && !value->InheritsFrom(cls))
-    RaisePropertyValueError(prop, value->ClassName() + " is not a " + cls->Name());
+TObject* CheckObjectClass(TObject* value, const TClassInfo* (*cls)(), const std::string& prop) {
+  if (value != nullptr && cls != nullptr && !value->InheritsFrom(cls()))
+    RaisePropertyValueError(prop, value->ClassName() + " is not a " + cls()->Name());
   return value;
 }
 

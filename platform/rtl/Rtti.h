@@ -64,8 +64,11 @@ class TTypeInfo {
   // tkInteger with identifiers (colours, cursors): identifier/value pairs.
   std::vector<std::pair<std::string, std::int64_t>> Idents;
   const TTypeInfo* ElementType = nullptr;  // tkSet: the enumeration
-  const TClassInfo* ClassType = nullptr;   // tkClass: the declared class
   std::string Signature;                   // tkMethod: the handler signature
+  // tkClass: the declared class, looked up when asked (class descriptions may
+  // refer to each other while they are being built).
+  const TClassInfo* (*ClassGetter)() = nullptr;
+  const TClassInfo* ClassType() const { return ClassGetter ? ClassGetter() : nullptr; }
 
   // Identifier → value (case-insensitive); false when unknown.
   bool IdentToValue(std::string_view ident, std::int64_t& value) const;
@@ -91,7 +94,7 @@ const TTypeInfo* Int64TypeInfo();
 const TTypeInfo* FloatTypeInfo();
 const TTypeInfo* StringTypeInfo();
 const TTypeInfo* VariantTypeInfo();
-const TTypeInfo* ClassTypeInfo(const TClassInfo* cls);
+const TTypeInfo* ClassTypeInfo(const TClassInfo* (*classGetter)());
 const TTypeInfo* MethodTypeInfo(const char* signature);
 
 // A published property. Values travel as Variants: ordinals and sets as
@@ -119,7 +122,7 @@ struct TMethodInfo {
 // A published component field, filled by the form loader with the component of that name.
 struct TFieldInfo {
   std::string Name;
-  const TClassInfo* Type = nullptr;
+  const TClassInfo* (*Type)() = nullptr;  // the field's class
   // Stores the component (null clears); false when it is not of the field's class.
   std::function<bool(TObject*, TComponent*)> Set;
   std::function<TComponent*(const TObject*)> Get;
@@ -235,7 +238,7 @@ Variant PointerToVariant(const void* p);
 [[noreturn]] void RaisePropertyValueError(const std::string& prop, const std::string& why);
 std::int64_t VariantToOrdinal(const TTypeInfo* type, const Variant& v, const std::string& prop);
 std::uint64_t VariantToSetBits(const TTypeInfo* type, const Variant& v, const std::string& prop);
-TObject* CheckObjectClass(TObject* value, const TClassInfo* cls, const std::string& prop);
+TObject* CheckObjectClass(TObject* value, const TClassInfo* (*cls)(), const std::string& prop);
 
 template <class T>
 const TTypeInfo* TypeInfoFor() {
@@ -256,7 +259,7 @@ const TTypeInfo* TypeInfoFor() {
   } else if constexpr (IsTEvent<T>::value) {
     return MethodTypeInfo(typeid(typename T::TSignature).name());
   } else if constexpr (std::is_pointer_v<T>) {
-    return ClassTypeInfo(std::remove_cv_t<std::remove_pointer_t<T>>::StaticClassInfo());
+    return ClassTypeInfo(&std::remove_cv_t<std::remove_pointer_t<T>>::StaticClassInfo);
   } else {
     static_assert(sizeof(T) == 0, "unsupported published property type");
   }
@@ -341,7 +344,7 @@ class TClassBuilder {
         return kv_detail::PointerToVariant((static_cast<const C*>(o)->*getter)());
       };
       if constexpr (!std::is_null_pointer_v<S>) {
-        const TClassInfo* cls = std::remove_cv_t<std::remove_pointer_t<T>>::StaticClassInfo();
+        auto cls = &std::remove_cv_t<std::remove_pointer_t<T>>::StaticClassInfo;
         std::string prop = name;
         p.SetObject = [setter, cls, prop](TObject* o, TObject* v) {
           (static_cast<C*>(o)->*setter)(static_cast<T>(kv_detail::CheckObjectClass(v, cls, prop)));
@@ -386,7 +389,7 @@ class TClassBuilder {
   TClassBuilder& Field(const char* name, F* K::*field) {
     TFieldInfo f;
     f.Name = name;
-    f.Type = F::StaticClassInfo();
+    f.Type = &F::StaticClassInfo;
     f.Set = [field](TObject* o, TComponent* c) -> bool {
       if (c == nullptr) {
         static_cast<C*>(o)->*field = nullptr;
