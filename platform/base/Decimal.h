@@ -14,24 +14,34 @@ class TDecimal {
 
   TDecimal() = default;  // 0 with scale 0
   static TDecimal FromInt64(std::int64_t v);
-  // Text such as "-12.3400" (scale 4 kept), "1e3" is refused. Raises EConvertError.
+  // Text such as "-12.3400" (scale 4 kept; blanks around it allowed; places
+  // beyond 28 rounded half to even); "1e3", "1,000" and values whose whole
+  // part needs more than 96 bits are refused: EConvertError / false.
   static TDecimal FromString(std::string_view text);
   static bool TryFromString(std::string_view text, TDecimal& out);
-  // The shortest decimal that reads back as the same double (at most 28 places).
+  // The shortest decimal that reads back as the same double (at most 28
+  // places); EVariantOverflowError beyond the range, EVariantError for NaN.
   static TDecimal FromDouble(double v);
 
   // Plain notation with '.' as decimal point and exactly Scale() places: "-12.3400".
   std::string ToString() const;
   double ToDouble() const;
-  // Rounded half to even, as the platform's variant conversion does; EVariantError on overflow.
+  // Rounded half to even, as the platform's variant conversion does;
+  // EVariantOverflowError outside the int64 range.
   std::int64_t ToInt64() const;
 
   int Scale() const { return FScale; }
   bool IsNegative() const { return FNegative && !IsZero(); }
   bool IsZero() const { return FMantissa == 0; }
-  // Same value with another scale; rounds half to even when places are dropped.
+  // Same value with another scale (0..28, else EVariantError); rounds half to
+  // even when places are dropped, EVariantOverflowError when it does not fit.
   TDecimal Rescale(int scale) const;
+  // Same value with the trailing zero places dropped: 1.50 gives 1.5.
+  TDecimal Normalized() const;
 
+  // Results keep the larger scale (the sum of scales for a product); digits
+  // beyond 28 places or 96 bits are rounded half to even, and a result whose
+  // whole part does not fit raises EVariantOverflowError.
   friend TDecimal operator+(const TDecimal& a, const TDecimal& b);
   friend TDecimal operator-(const TDecimal& a, const TDecimal& b);
   friend TDecimal operator*(const TDecimal& a, const TDecimal& b);
@@ -41,6 +51,9 @@ class TDecimal {
   friend bool operator==(const TDecimal& a, const TDecimal& b);
 
  private:
+  friend class TCurrency;
+  // A value from parts already within range (mantissa below 2^96, scale 0..28).
+  static TDecimal FromParts(unsigned __int128 mantissa, int scale, bool negative);
   unsigned __int128 FMantissa = 0;  // below 2^96
   std::uint8_t FScale = 0;
   bool FNegative = false;
@@ -51,8 +64,12 @@ class TCurrency {
  public:
   TCurrency() = default;
   static TCurrency FromRaw(std::int64_t tenThousandths);
-  static TCurrency FromDouble(double v);  // rounded half to even to 4 places
-  static TCurrency FromDecimal(const TDecimal& d);
+  // Rounded half to even to 4 places of the value as FloatToStr shows it, so
+  // 1.00005 gives 1.0000 or 1.0001 as its shortest text says; out of range
+  // (or not finite) raises EVariantOverflowError.
+  static TCurrency FromDouble(double v);
+  static TCurrency FromDecimal(const TDecimal& d);  // rounded to 4 places; EVariantOverflowError
+  static TCurrency FromInt64(std::int64_t v);        // EVariantOverflowError beyond the range
   std::int64_t Raw() const { return FValue; }
   double ToDouble() const { return double(FValue) / 10000.0; }
   TDecimal ToDecimal() const;

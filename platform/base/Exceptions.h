@@ -28,6 +28,7 @@ class Exception : public std::exception {
 KV_DECLARE_EXCEPTION(EConvertError, Exception);      // text that is not a number or date
 KV_DECLARE_EXCEPTION(EVariantError, Exception);      // variant operation not possible
 KV_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);  // variant conversion failed
+KV_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError);  // value does not fit the target type
 KV_DECLARE_EXCEPTION(EListError, Exception);         // list index out of bounds
 KV_DECLARE_EXCEPTION(EStringListError, EListError);
 KV_DECLARE_EXCEPTION(EDatabaseError, Exception);     // dataset and field errors

@@ -50,6 +50,8 @@ class Variant {
   Variant(bool v);
   Variant(int v);                 // varInteger
   Variant(std::int64_t v);        // varInt64
+  Variant(long long v);           // varInt64 (a distinct type from int64_t here)
+  Variant(unsigned v);            // varLongWord
   Variant(double v);              // varDouble
   Variant(const char* v);         // varString
   Variant(std::string_view v);    // varString
@@ -65,6 +67,9 @@ class Variant {
   static Variant FromWord(std::uint16_t v);                // varWord
   static Variant FromLongWord(std::uint32_t v);            // varLongWord
   static Variant FromSingle(float v);                      // varSingle
+  static Variant FromShortInt(std::int8_t v);              // varShortInt
+  static Variant FromUInt64(std::uint64_t v);              // varUInt64
+  static Variant FromCurrency(TCurrency v) { return Variant(v); }
 
   TVarType VarType() const;  // with varArray set for arrays
   bool IsEmpty() const;
@@ -74,7 +79,14 @@ class Variant {
   bool IsString() const;   // varString or varOleStr
 
   // Conversions as the platform converts variants. Empty converts to 0, ""
-  // or False; Null raises (use VarToStr for Null-tolerant text).
+  // or False; Null raises (use VarToStr for Null-tolerant text); failures raise
+  // EVariantTypeCastError "Could not convert variant of type (String) into
+  // type (Double)", values out of the target's range EVariantOverflowError.
+  // Text: Boolean "True"/"False", floats as FloatToStr, decimals and currency
+  // without trailing zeros, dates as DateTimeToStr. Integers from floats,
+  // currency and decimals round half to even. Numbers from text use
+  // TryStrToFloat (integers try integer text first); Booleans from text take
+  // "True"/"False" or a number; True is -1 as a number.
   std::string AsString() const;
   int AsInteger() const;
   std::int64_t AsInt64() const;
@@ -95,11 +107,25 @@ class Variant {
   // The platform's "=" on variants: Null equals only Null, numbers compare by
   // value across kinds (1 = 1.0 = Decimal 1.00), a string and a number compare
   // as numbers (EVariantTypeCastError when the string is not one), arrays
-  // compare element by element.
+  // compare element by element. Empty equals the other side's zero (0, "",
+  // False); strings compare exactly, byte by byte; a date and a string compare
+  // as dates; True is -1 against a number.
   friend bool operator==(const Variant& a, const Variant& b);
 
+ public:
+  struct Heap;  // opaque: strings, decimals and arrays live here
+
  private:
-  struct Heap;  // strings, decimals and arrays live here
+  static Variant OfInt(TVarType t, std::int64_t v);
+  static Variant OfDouble(TVarType t, double v);
+  void Release() noexcept;
+  std::int64_t ToInt64For(TVarType target) const;
+  double ToDoubleFor(TVarType target) const;
+  TDecimal ToDecimalFor(TVarType target) const;
+  [[noreturn]] void CastError(TVarType target) const;
+  [[noreturn]] void OverflowError(TVarType target) const;
+  friend struct TVariantAccess;
+
   TVarType FType;
   union {
     bool FBool;
@@ -124,14 +150,17 @@ inline TVarType VarType(const Variant& v) { return v.VarType(); }
 inline bool VarIsNull(const Variant& v) { return v.IsNull(); }
 inline bool VarIsEmpty(const Variant& v) { return v.IsEmpty(); }
 inline bool VarIsArray(const Variant& v) { return v.IsArray(); }
-bool VarIsClear(const Variant& v);
+bool VarIsClear(const Variant& v);  // Empty
+// As the platform: ordinal (integer kinds and Boolean) or float.
 bool VarIsNumeric(const Variant& v);
-bool VarIsStr(const Variant& v);
+bool VarIsStr(const Variant& v);  // varString or varOleStr
 bool VarIsOrdinal(const Variant& v);
-bool VarIsFloat(const Variant& v);
+bool VarIsFloat(const Variant& v);  // Single, Double, Currency, Decimal
 Variant VarAsType(const Variant& v, TVarType type);
 std::string VarToStr(const Variant& v);                          // Null and Empty give ""
 std::string VarToStrDef(const Variant& v, const std::string& def);  // Null and Empty give def
+// Order of two values by the rules of "="; vrNotEqual when only equality is
+// defined (Null against a value, arrays, NaN). False sorts before True.
 TVariantRelationship VarCompareValue(const Variant& a, const Variant& b);
 bool VarSameValue(const Variant& a, const Variant& b);  // "=" that never raises: false instead
 std::string VarTypeAsText(TVarType t);  // "Integer", "String", "Decimal" …, for messages
