@@ -49,4 +49,20 @@ struct TColumnDef {
   bool Nullable = true;
   bool Hidden = false;    // present in the recordset, but no field object is made for it
   bool LongData = false;  // memo-like text or binary
+  // Row-identity flags a stored file carries; kept so that a load and save
+  // gives the same schema back.
+  bool KeyColumn = false;
+  bool AutoIncrement = false;
+  bool RowId = false;
+  // Attribute name of the column in the row elements when it is not Name
+  // (stored files alias names that are no valid XML names, or repeat).
+  std::string XmlName = {};
 };
+
+// The type's name for messages ("Integer", "VarWChar" …); "Unknown" for codes outside the list.
+const char* DataTypeName(TDataTypeEnum type);
+// Whether values of the type are text, numbers (integers, floats, currency,
+// decimals) or dates and times.
+bool IsTextType(TDataTypeEnum type);
+bool IsNumericType(TDataTypeEnum type);
+bool IsDateType(TDataTypeEnum type);

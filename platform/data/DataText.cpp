@@ -1,0 +1,417 @@
+// Text helpers of the data layer (see DataText.h).
+#include "platform/data/DataText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace kvdata {
+
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86400000;
+constexpr std::int64_t kUnixEpochDay = 25569;  // 1970-01-01 as a day number
+
+// Days since 1970-01-01 (proleptic Gregorian).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+bool validDate(int y, int m, int d) {
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int dim = days[m - 1];
+  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) dim = 29;
+  return d <= dim;
+}
+
+void append2(std::string& out, int v) {
+  out.push_back(char('0' + v / 10 % 10));
+  out.push_back(char('0' + v % 10));
+}
+
+void append4(std::string& out, int v) {
+  if (v < 0) {
+    out.push_back('-');
+    v = -v;
+  }
+  if (v > 9999) {
+    AppendInt64(out, v);
+    return;
+  }
+  out.push_back(char('0' + v / 1000));
+  out.push_back(char('0' + v / 100 % 10));
+  out.push_back(char('0' + v / 10 % 10));
+  out.push_back(char('0' + v % 10));
+}
+
+// Reads exactly `n` digits at text[pos].
+bool digits(std::string_view text, std::size_t pos, std::size_t n, int& out) {
+  if (pos + n > text.size()) return false;
+  int v = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = text[pos + i];
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  out = v;
+  return true;
+}
+
+// Reads 1..max digits at text[pos], advancing pos.
+bool someDigits(std::string_view text, std::size_t& pos, std::size_t max, int& out) {
+  std::size_t start = pos;
+  int v = 0;
+  while (pos < text.size() && pos - start < max && text[pos] >= '0' && text[pos] <= '9') {
+    v = v * 10 + (text[pos] - '0');
+    ++pos;
+  }
+  out = v;
+  return pos > start;
+}
+
+// "hh:nn[:ss[.fff…]]" starting at pos, to the end of text, with an optional
+// AM/PM when allowAmPm.
+bool parseTime(std::string_view text, std::size_t pos, bool allowAmPm, std::int64_t& ms) {
+  int h = 0, n = 0, s = 0;
+  if (!someDigits(text, pos, 2, h)) return false;
+  if (pos >= text.size() || text[pos] != ':') return false;
+  ++pos;
+  if (!someDigits(text, pos, 2, n)) return false;
+  std::int64_t frac = 0;
+  if (pos < text.size() && text[pos] == ':') {
+    ++pos;
+    if (!someDigits(text, pos, 2, s)) return false;
+    if (pos < text.size() && text[pos] == '.') {
+      ++pos;
+      std::size_t start = pos;
+      std::int64_t scale = 100;
+      while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        frac += (text[pos] - '0') * scale;
+        scale /= 10;
+        ++pos;
+      }
+      if (pos == start) return false;
+    }
+  }
+  std::string_view rest = TrimBlanks(text.substr(pos));
+  if (!rest.empty()) {
+    if (!allowAmPm || rest.size() != 2) return false;
+    bool pm = FoldAscii(rest[0]) == 'P';
+    if ((!pm && FoldAscii(rest[0]) != 'A') || FoldAscii(rest[1]) != 'M') return false;
+    if (h < 1 || h > 12) return false;
+    if (h == 12) h = 0;
+    if (pm) h += 12;
+  }
+  if (h > 23 || n > 59 || s > 59) return false;
+  ms = ((h * 60 + n) * 60 + s) * 1000LL + frac;
+  return true;
+}
+
+}  // namespace
+
+std::int64_t DayNumber(int year, int month, int day) {
+  return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixEpochDay;
+}
+
+void CivilDate(std::int64_t dayNumber, int& year, int& month, int& day) {
+  std::int64_t z = dayNumber - kUnixEpochDay + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(y + (month <= 2));
+}
+
+TDateTime MakeDateTime(std::int64_t dayNumber, std::int64_t msOfDay) {
+  double t = static_cast<double>(msOfDay) / kMsPerDay;
+  return dayNumber >= 0 ? static_cast<double>(dayNumber) + t : static_cast<double>(dayNumber) - t;
+}
+
+void SplitDateTime(TDateTime value, std::int64_t& dayNumber, std::int64_t& msOfDay) {
+  if (!std::isfinite(value) || std::fabs(value) > 3e6) {  // beyond year 9999: keep it defined
+    dayNumber = 0;
+    msOfDay = 0;
+    return;
+  }
+  double whole = std::trunc(value);
+  dayNumber = static_cast<std::int64_t>(whole);
+  msOfDay = std::llround(std::fabs(value - whole) * kMsPerDay);
+  if (msOfDay >= kMsPerDay) {  // rounded up to midnight: the next day
+    msOfDay -= kMsPerDay;
+    dayNumber += 1;
+  }
+}
+
+void AppendXmlDateTime(std::string& out, TDateTime value, TDataTypeEnum type) {
+  std::int64_t dayNumber, ms;
+  SplitDateTime(value, dayNumber, ms);
+  int y, m, d;
+  CivilDate(dayNumber, y, m, d);
+  if (type != adDBTime) {
+    append4(out, y);
+    out.push_back('-');
+    append2(out, m);
+    out.push_back('-');
+    append2(out, d);
+    if (type == adDBDate) return;
+    out.push_back('T');
+  }
+  int secs = static_cast<int>(ms / 1000);
+  append2(out, secs / 3600);
+  out.push_back(':');
+  append2(out, secs / 60 % 60);
+  out.push_back(':');
+  append2(out, secs % 60);
+  if (int frac = static_cast<int>(ms % 1000); frac != 0) {
+    out.push_back('.');
+    out.push_back(char('0' + frac / 100));
+    out.push_back(char('0' + frac / 10 % 10));
+    out.push_back(char('0' + frac % 10));
+  }
+}
+
+bool ParseXmlDateTime(std::string_view text, TDateTime& out) {
+  int y, m, d;
+  if (text.size() >= 10 && text[4] == '-' && text[7] == '-' && digits(text, 0, 4, y) &&
+      digits(text, 5, 2, m) && digits(text, 8, 2, d)) {
+    if (!validDate(y, m, d)) return false;
+    std::int64_t ms = 0;
+    if (text.size() > 10) {
+      if (text[10] != 'T' && text[10] != ' ') return false;
+      if (!parseTime(text, 11, false, ms)) return false;
+    }
+    out = MakeDateTime(DayNumber(y, m, d), ms);
+    return true;
+  }
+  std::int64_t ms = 0;
+  if (text.size() >= 4 && text.find(':') != std::string_view::npos && parseTime(text, 0, false, ms)) {
+    out = MakeDateTime(0, ms);
+    return true;
+  }
+  return false;
+}
+
+bool ParseLiteralDateTime(std::string_view text, TDateTime& out) {
+  text = TrimBlanks(text);
+  if (ParseXmlDateTime(text, out)) return true;
+  // a, b, c separated by '/', '-' or '.': yyyy/mm/dd or m/d/yyyy.
+  std::size_t pos = 0;
+  int a, b, c;
+  if (!someDigits(text, pos, 4, a)) return false;
+  std::size_t aLen = pos;
+  if (pos >= text.size()) return false;
+  char sep = text[pos];
+  if (sep != '/' && sep != '-' && sep != '.') return false;
+  ++pos;
+  if (!someDigits(text, pos, 2, b)) return false;
+  if (pos >= text.size() || text[pos] != sep) return false;
+  ++pos;
+  std::size_t cStart = pos;
+  if (!someDigits(text, pos, 4, c)) return false;
+  std::size_t cLen = pos - cStart;
+  int y, m, d;
+  if (aLen == 4) {
+    y = a, m = b, d = c;
+  } else {
+    m = a, d = b, y = c;
+    if (cLen <= 2) y += y < 50 ? 2000 : 1900;
+  }
+  if (!validDate(y, m, d)) return false;
+  std::int64_t ms = 0;
+  if (pos < text.size()) {
+    if (text[pos] != ' ' && text[pos] != 'T') return false;
+    std::string_view rest = TrimBlanks(text.substr(pos + 1));
+    if (!rest.empty() && !parseTime(rest, 0, true, ms)) return false;
+  }
+  out = MakeDateTime(DayNumber(y, m, d), ms);
+  return true;
+}
+
+int CompareText(std::string_view a, std::string_view b, bool ci) {
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  if (!ci) {
+    int r = n ? std::memcmp(a.data(), b.data(), n) : 0;
+    if (r != 0) return r < 0 ? -1 : 1;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
+      unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool SameText(std::string_view a, std::string_view b, bool ci) {
+  if (a.size() != b.size()) return false;
+  if (!ci) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool LikeMatch(std::string_view s, std::string_view p, bool ci) {
+  auto wild = [](char c) { return c == '*' || c == '%'; };
+  auto same = [ci](char x, char y) {
+    return ci ? FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y))
+              : x == y;
+  };
+  std::size_t si = 0, pi = 0, star = std::string_view::npos, mark = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && wild(p[pi])) {
+      star = pi++;
+      mark = si;
+    } else if (pi < p.size() && same(p[pi], s[si])) {
+      ++pi;
+      ++si;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      si = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && wild(p[pi])) ++pi;
+  return pi == p.size();
+}
+
+std::uint64_t HashMix(std::uint64_t h, std::uint64_t v) {
+  v *= 0x9E3779B97F4A7C15ULL;
+  v ^= v >> 29;
+  h ^= v + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::uint64_t HashText(std::string_view s, bool ci) {
+  std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (ci) c = FoldAscii(c);
+    h = (h ^ c) * 1099511628211ULL;
+  }
+  return h;
+}
+
+bool ParseInt64(std::string_view text, std::int64_t& out) {
+  if (text.empty()) return false;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  if (*b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e;
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+  if (text.empty()) return false;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  if (*b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, out, std::chars_format::general);
+  return ec == std::errc() && p == e && std::isfinite(out);
+}
+
+void AppendDouble(std::string& out, double v) {
+  char buf[32];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, p);
+}
+
+void AppendFloat(std::string& out, float v) {
+  char buf[32];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, p);
+}
+
+void AppendInt64(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, p);
+}
+
+void AppendCurrency(std::string& out, std::int64_t v) {
+  std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  if (v < 0) out.push_back('-');
+  char buf[24];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, a / 10000);
+  out.append(buf, p);
+  unsigned frac = static_cast<unsigned>(a % 10000);
+  if (frac == 0) return;
+  char f[4] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+               char('0' + frac % 10)};
+  int len = 4;
+  while (f[len - 1] == '0') --len;
+  out.push_back('.');
+  out.append(f, static_cast<std::size_t>(len));
+}
+
+bool ParseCurrency(std::string_view text, std::int64_t& out) {
+  text = TrimBlanks(text);
+  if (text.empty()) return false;
+  bool neg = false;
+  std::size_t pos = 0;
+  if (text[0] == '-' || text[0] == '+') {
+    neg = text[0] == '-';
+    ++pos;
+  }
+  unsigned __int128 whole = 0;
+  std::size_t start = pos;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    whole = whole * 10 + static_cast<unsigned>(text[pos] - '0');
+    if (whole > (static_cast<unsigned __int128>(1) << 64)) return false;
+    ++pos;
+  }
+  bool anyDigit = pos > start;
+  unsigned frac = 0;
+  int fracDigits = 0;
+  int roundDigit = -1;  // the fifth place decides rounding, later places break ties
+  bool sticky = false;
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+      int dgt = text[pos] - '0';
+      if (fracDigits < 4) {
+        frac = frac * 10 + static_cast<unsigned>(dgt);
+        ++fracDigits;
+      } else if (roundDigit < 0) {
+        roundDigit = dgt;
+      } else if (dgt != 0) {
+        sticky = true;
+      }
+      anyDigit = true;
+      ++pos;
+    }
+  }
+  if (!anyDigit || pos != text.size()) return false;
+  while (fracDigits < 4) {
+    frac *= 10;
+    ++fracDigits;
+  }
+  unsigned __int128 raw = whole * 10000 + frac;
+  if (roundDigit > 5 || (roundDigit == 5 && (sticky || (raw & 1)))) ++raw;  // half to even
+  const unsigned __int128 limit = neg ? (static_cast<unsigned __int128>(1) << 63)
+                                      : (static_cast<unsigned __int128>(1) << 63) - 1;
+  if (raw > limit) return false;
+  out = neg ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(raw)) : static_cast<std::int64_t>(raw);
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+}  // namespace kvdata

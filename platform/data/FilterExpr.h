@@ -1,0 +1,44 @@
+// Filter criteria of the platform's recordsets, parsed and bound to a store's
+// columns: comparisons (=, <>, <, >, <=, >=) and "like" of a field with a
+// literal, joined by "and" and "or" ("and" binds closer) with parentheses.
+// Literals: 'text' (a doubled quote inside stands for one), #text# or
+// #date#, numbers ('.' as decimal point, optional '$', exponents) and Null.
+// Field names are plain or in [brackets]; keywords and names compare without
+// case. Text comparisons ignore the case of a–z, as the recordsets do.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/CellTest.h"
+#include "platform/data/RecordStore.h"
+
+namespace kvdata {
+
+class TFilterExpr {
+ public:
+  // Parses the criteria; EDatabaseError with the reason and the position
+  // (1-based) when they are not a valid expression or name an unknown field.
+  static std::unique_ptr<TFilterExpr> Compile(std::string_view text, const TRecordStore& store);
+  // Parses a single clause ("Name = 'x'"), as Find accepts it.
+  static std::unique_ptr<TFilterExpr> CompileClause(std::string_view text, const TRecordStore& store);
+
+  bool Matches(const TRecordStore& store, std::uint32_t row) const { return Eval(FRoot, store, row); }
+  const std::string& Text() const { return FText; }
+
+ private:
+  struct TNode {
+    enum TKind { nkAnd, nkOr, nkTest } Kind = nkTest;
+    int Left = -1, Right = -1;
+    TCellTest Test;
+  };
+  bool Eval(int node, const TRecordStore& store, std::uint32_t row) const;
+  friend class TFilterParser;
+
+  std::string FText;
+  std::vector<TNode> FNodes;
+  int FRoot = -1;
+};
+
+}  // namespace kvdata

@@ -1,0 +1,122 @@
+// Hash index over key columns (see KeyIndex.h).
+#include "platform/data/KeyIndex.h"
+
+#include <cstring>
+
+#include "platform/data/DataText.h"
+
+namespace kvdata {
+
+namespace {
+
+constexpr std::uint64_t kNullHash = 0x6E756C6C6E756C6CULL;
+
+std::uint64_t doubleBits(double v) {
+  if (v == 0) v = 0;  // -0 and +0 are the same key
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// Equal decimals hash alike whatever their scale (1.50 and 1.5).
+std::uint64_t decimalHash(const TDecimal& d) {
+  std::string s = d.ToString();
+  std::size_t dot = s.find('.');
+  if (dot != std::string::npos) {
+    std::size_t end = s.find_last_not_of('0');
+    s.resize(end == dot ? dot : end + 1);
+  }
+  if (s == "-0") s = "0";
+  return HashText(s, false);
+}
+
+}  // namespace
+
+TKeyIndex::TKeyIndex(std::vector<int> cols, bool ci) : FColumns(std::move(cols)), FCi(ci) {}
+
+std::uint64_t TKeyIndex::HashRow(const TRecordStore& store, std::uint32_t row) const {
+  std::uint64_t h = 0;
+  for (int col : FColumns) {
+    std::uint64_t v;
+    if (store.IsNull(col, row)) {
+      v = kNullHash;
+    } else {
+      switch (store.Kind(col)) {
+        case TCellKind::Int32: v = static_cast<std::uint64_t>(std::int64_t(store.Int32(col, row))); break;
+        case TCellKind::Boolean: v = store.Int32(col, row) != 0 ? 1 : 0; break;
+        case TCellKind::Int64:
+        case TCellKind::Currency: v = static_cast<std::uint64_t>(store.Int64(col, row)); break;
+        case TCellKind::Double:
+        case TCellKind::Date: v = doubleBits(store.Double(col, row)); break;
+        case TCellKind::Decimal: v = decimalHash(store.Decimal(col, row)); break;
+        case TCellKind::String: v = HashText(store.Text(col, row), FCi); break;
+        case TCellKind::Bytes: v = HashText(store.Text(col, row), false); break;
+        default: v = 0; break;  // variants compare across kinds: one bucket, confirmed one by one
+      }
+    }
+    h = HashMix(h, v);
+  }
+  return h;
+}
+
+std::uint64_t TKeyIndex::HashKey(const std::vector<TCellTest>& key) const {
+  std::uint64_t h = 0;
+  for (const TCellTest& t : key) {
+    std::uint64_t v;
+    if (t.Null) {
+      v = kNullHash;
+    } else {
+      switch (t.Kind) {
+        case TCellKind::Int32:
+        case TCellKind::Int64:
+        case TCellKind::Currency: v = static_cast<std::uint64_t>(t.I); break;
+        case TCellKind::Boolean: v = t.I != 0 ? 1 : 0; break;
+        case TCellKind::Double:
+        case TCellKind::Date: v = doubleBits(t.D); break;
+        case TCellKind::Decimal: v = decimalHash(t.Dec); break;
+        case TCellKind::String: v = HashText(t.S, FCi); break;
+        case TCellKind::Bytes: v = HashText(t.S, false); break;
+        default: v = 0; break;
+      }
+    }
+    h = HashMix(h, v);
+  }
+  return h;
+}
+
+void TKeyIndex::Rehash(std::size_t buckets) {
+  std::size_t n = 1;
+  while (n < buckets) n <<= 1;
+  FHead.assign(n, 0);
+  FMask = static_cast<std::uint32_t>(n - 1);
+  // Inserted from the last row to the first, so chains run in row order.
+  for (std::size_t r = FHash.size(); r-- > 0;) {
+    std::uint32_t b = FHash[r] & FMask;
+    FNext[r] = FHead[b];
+    FHead[b] = static_cast<std::uint32_t>(r + 1);
+  }
+}
+
+void TKeyIndex::CatchUp(const TRecordStore& store) {
+  std::uint32_t from = IndexedRows();
+  std::uint32_t to = store.RowCount();
+  if (from == to && !FHead.empty()) return;
+  FHash.resize(to);
+  FNext.resize(to);
+  for (std::uint32_t r = from; r < to; ++r) FHash[r] = static_cast<std::uint32_t>(HashRow(store, r));
+  if (FHead.size() < std::size_t(to) + 1 || FHead.empty()) {
+    Rehash((std::size_t(to) + 1) * 2);
+    return;
+  }
+  for (std::uint32_t r = to; r-- > from;) {
+    std::uint32_t b = FHash[r] & FMask;
+    FNext[r] = FHead[b];
+    FHead[b] = r + 1;
+  }
+}
+
+std::size_t TKeyIndex::MemoryBytes() const {
+  return (FHash.capacity() + FNext.capacity() + FHead.capacity()) * sizeof(std::uint32_t);
+}
+
+}  // namespace kvdata

@@ -1,0 +1,369 @@
+// Column-wise row storage shared by a recordset and its clones (see RecordStore.h).
+#include "platform/data/RecordStore.h"
+
+#include <atomic>
+#include <limits>
+
+#include "platform/base/Exceptions.h"
+#include "platform/data/DataText.h"
+#include "platform/data/KeyIndex.h"
+
+namespace kvdata {
+
+namespace {
+
+std::atomic<std::uint64_t> gNextSerial{1};
+
+[[noreturn]] void raiseValue(const TColumnDef& c, const Variant& v, const std::string& why) {
+  throw EDatabaseError("Value '" + VarToStr(v) + "' does not suit column " + c.Name + " (" +
+                       DataTypeName(c.Type) + "): " + why);
+}
+
+void rangeCheck(const TColumnDef& c, const Variant& v, std::int64_t x) {
+  std::int64_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+  switch (c.Type) {
+    case adSmallInt: lo = -32768, hi = 32767; break;
+    case adTinyInt: lo = -128, hi = 127; break;
+    case adUnsignedTinyInt: lo = 0, hi = 255; break;
+    case adUnsignedSmallInt: lo = 0, hi = 65535; break;
+    default: break;
+  }
+  if (x < lo || x > hi) raiseValue(c, v, "out of range");
+}
+
+std::vector<std::uint8_t> bytesOf(const Variant& v) {
+  std::vector<std::uint8_t> out;
+  if (v.IsArray()) {
+    for (int i = v.LowBound(); i <= v.HighBound(); ++i) out.push_back(static_cast<std::uint8_t>(v[i].AsInteger()));
+  } else {
+    std::string s = v.AsString();
+    out.assign(s.begin(), s.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+TCellKind CellKindOf(TDataTypeEnum type) {
+  switch (type) {
+    case adSmallInt:
+    case adInteger:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adUnsignedSmallInt:
+      return TCellKind::Int32;
+    case adBoolean:
+      return TCellKind::Boolean;
+    case adUnsignedInt:
+    case adBigInt:
+    case adUnsignedBigInt:
+      return TCellKind::Int64;
+    case adCurrency:
+      return TCellKind::Currency;
+    case adSingle:
+    case adDouble:
+      return TCellKind::Double;
+    case adDate:
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp:
+      return TCellKind::Date;
+    case adDecimal:
+    case adNumeric:
+    case adVarNumeric:
+      return TCellKind::Decimal;
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary:
+      return TCellKind::Bytes;
+    case adVariant:
+    case adEmpty:
+      return TCellKind::Variant;
+    default:
+      return TCellKind::String;
+  }
+}
+
+void TBitVector::Resize(std::size_t n, bool v) {
+  std::size_t old = FSize;
+  FWords.resize((n + 63) / 64, 0);
+  FSize = n;
+  for (std::size_t i = old; i < n; ++i) Set(i, v);
+}
+
+TRecordStore::TRecordStore(std::vector<TColumnDef> columns)
+    : FColumns(std::move(columns)), FData(FColumns.size()), FSerial(gNextSerial.fetch_add(1)) {
+  for (std::size_t i = 0; i < FColumns.size(); ++i) FData[i].Kind = CellKindOf(FColumns[i].Type);
+}
+
+TRecordStore::~TRecordStore() = default;
+
+int TRecordStore::FindColumn(std::string_view name) const {
+  for (std::size_t i = 0; i < FColumns.size(); ++i)
+    if (SameText(FColumns[i].Name, name, true)) return static_cast<int>(i);
+  return -1;
+}
+
+void TRecordStore::Reserve(std::size_t rows) {
+  for (TColumnData& d : FData) {
+    d.Null.Reserve(rows);
+    switch (d.Kind) {
+      case TCellKind::Int32:
+      case TCellKind::Boolean: d.I32.reserve(rows); break;
+      case TCellKind::Int64:
+      case TCellKind::Currency: d.I64.reserve(rows); break;
+      case TCellKind::Double:
+      case TCellKind::Date: d.F64.reserve(rows); break;
+      case TCellKind::Decimal: d.Dec.reserve(rows); break;
+      case TCellKind::String:
+      case TCellKind::Bytes:
+        d.Off.reserve(rows);
+        d.Len.reserve(rows);
+        break;
+      case TCellKind::Variant: d.Var.reserve(rows); break;
+    }
+  }
+  FDeleted.Reserve(rows);
+}
+
+std::uint32_t TRecordStore::AppendRow() {
+  if (FRowCount == std::numeric_limits<std::uint32_t>::max() - 1)
+    throw EDatabaseError("Too many rows for one recordset");
+  for (TColumnData& d : FData) {
+    d.Null.PushBack(true);
+    switch (d.Kind) {
+      case TCellKind::Int32:
+      case TCellKind::Boolean: d.I32.push_back(0); break;
+      case TCellKind::Int64:
+      case TCellKind::Currency: d.I64.push_back(0); break;
+      case TCellKind::Double:
+      case TCellKind::Date: d.F64.push_back(0); break;
+      case TCellKind::Decimal: d.Dec.emplace_back(); break;
+      case TCellKind::String:
+      case TCellKind::Bytes:
+        d.Off.push_back(0);
+        d.Len.push_back(0);
+        break;
+      case TCellKind::Variant: d.Var.emplace_back(); break;
+    }
+  }
+  FDeleted.PushBack(false);
+  return FRowCount++;
+}
+
+void TRecordStore::Touch(std::uint32_t row) {
+  for (const auto& ix : FIndexes)
+    if (row < ix->IndexedRows()) {
+      FIndexes.clear();  // rebuilt on demand by whoever asks for one again
+      return;
+    }
+}
+
+void TRecordStore::SetNull(int col, std::uint32_t row) {
+  if (!FIndexes.empty()) Touch(row);
+  FData[std::size_t(col)].Null.Set(row, true);
+}
+
+void TRecordStore::SetInt32(int col, std::uint32_t row, std::int32_t v) {
+  if (!FIndexes.empty()) Touch(row);
+  TColumnData& d = FData[std::size_t(col)];
+  d.I32[row] = v;
+  d.Null.Set(row, false);
+}
+
+void TRecordStore::SetInt64(int col, std::uint32_t row, std::int64_t v) {
+  if (!FIndexes.empty()) Touch(row);
+  TColumnData& d = FData[std::size_t(col)];
+  d.I64[row] = v;
+  d.Null.Set(row, false);
+}
+
+void TRecordStore::SetDouble(int col, std::uint32_t row, double v) {
+  if (!FIndexes.empty()) Touch(row);
+  TColumnData& d = FData[std::size_t(col)];
+  d.F64[row] = v;
+  d.Null.Set(row, false);
+}
+
+void TRecordStore::SetDecimal(int col, std::uint32_t row, const TDecimal& v) {
+  if (!FIndexes.empty()) Touch(row);
+  TColumnData& d = FData[std::size_t(col)];
+  int scale = FColumns[std::size_t(col)].NumericScale;
+  // A decimal column hands out its values with its own scale, as the platform does.
+  d.Dec[row] = (scale > v.Scale() && scale <= TDecimal::MaxScale) ? v.Rescale(scale) : v;
+  d.Null.Set(row, false);
+}
+
+void TRecordStore::SetText(int col, std::uint32_t row, std::string_view v) {
+  if (!FIndexes.empty()) Touch(row);
+  TColumnData& d = FData[std::size_t(col)];
+  if (d.Arena.size() + v.size() > std::numeric_limits<std::uint32_t>::max())
+    throw EDatabaseError("Too much text in column " + FColumns[std::size_t(col)].Name);
+  d.Off[row] = static_cast<std::uint32_t>(d.Arena.size());
+  d.Len[row] = static_cast<std::uint32_t>(v.size());
+  d.Arena.insert(d.Arena.end(), v.begin(), v.end());
+  d.Null.Set(row, false);
+}
+
+void TRecordStore::SetVariant(int col, std::uint32_t row, const Variant& v) {
+  if (!FIndexes.empty()) Touch(row);
+  TColumnData& d = FData[std::size_t(col)];
+  d.Var[row] = v;
+  d.Null.Set(row, v.IsNull() || v.IsEmpty());
+}
+
+void TRecordStore::SetValue(int col, std::uint32_t row, const Variant& v) {
+  const TColumnDef& c = FColumns[std::size_t(col)];
+  if (v.IsNull() || v.IsEmpty()) {
+    SetNull(col, row);
+    return;
+  }
+  try {
+    switch (Kind(col)) {
+      case TCellKind::Int32: {
+        std::int64_t x = v.AsInt64();
+        rangeCheck(c, v, x);
+        SetInt32(col, row, static_cast<std::int32_t>(x));
+        break;
+      }
+      case TCellKind::Boolean: SetInt32(col, row, v.AsBoolean() ? 1 : 0); break;
+      case TCellKind::Int64: {
+        std::int64_t x = v.AsInt64();
+        if (c.Type == adUnsignedInt && (x < 0 || x > 0xFFFFFFFFLL)) raiseValue(c, v, "out of range");
+        if (c.Type == adUnsignedBigInt && x < 0) raiseValue(c, v, "out of range");
+        SetInt64(col, row, x);
+        break;
+      }
+      case TCellKind::Currency: SetInt64(col, row, v.AsCurrency().Raw()); break;
+      case TCellKind::Double: SetDouble(col, row, v.AsDouble()); break;
+      case TCellKind::Date: SetDouble(col, row, v.AsDateTime()); break;
+      case TCellKind::Decimal: SetDecimal(col, row, v.AsDecimal()); break;
+      case TCellKind::String: SetText(col, row, v.AsString()); break;
+      case TCellKind::Bytes: {
+        std::vector<std::uint8_t> b = bytesOf(v);
+        SetText(col, row, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+        break;
+      }
+      case TCellKind::Variant: SetVariant(col, row, v); break;
+    }
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const std::exception& e) {
+    raiseValue(c, v, e.what());
+  }
+}
+
+Variant TRecordStore::Value(int col, std::uint32_t row) const {
+  const TColumnData& d = FData[std::size_t(col)];
+  if (d.Null.Get(row)) return Variant::Null();
+  switch (d.Kind) {
+    case TCellKind::Int32:
+      switch (FColumns[std::size_t(col)].Type) {
+        case adSmallInt: return Variant::FromSmallint(static_cast<std::int16_t>(d.I32[row]));
+        case adUnsignedTinyInt: return Variant::FromByte(static_cast<std::uint8_t>(d.I32[row]));
+        case adUnsignedSmallInt: return Variant::FromWord(static_cast<std::uint16_t>(d.I32[row]));
+        case adTinyInt: return Variant::FromShortInt(static_cast<std::int8_t>(d.I32[row]));
+        default: return Variant(static_cast<int>(d.I32[row]));
+      }
+    case TCellKind::Boolean: return Variant(d.I32[row] != 0);
+    case TCellKind::Int64:
+      if (FColumns[std::size_t(col)].Type == adUnsignedInt)
+        return Variant::FromLongWord(static_cast<std::uint32_t>(d.I64[row]));
+      return Variant(static_cast<std::int64_t>(d.I64[row]));
+    case TCellKind::Currency: return Variant(TCurrency::FromRaw(d.I64[row]));
+    case TCellKind::Double:
+      if (FColumns[std::size_t(col)].Type == adSingle) return Variant::FromSingle(static_cast<float>(d.F64[row]));
+      return Variant(d.F64[row]);
+    case TCellKind::Date: return Variant::FromDate(d.F64[row]);
+    case TCellKind::Decimal: return Variant(d.Dec[row]);
+    case TCellKind::String: return Variant::FromOleStr(Text(col, row));
+    case TCellKind::Bytes: {
+      std::string_view b = Text(col, row);
+      if (b.empty()) return VarArrayCreate(0, -1, varByte);
+      Variant a = VarArrayCreate(0, static_cast<int>(b.size()) - 1, varByte);
+      for (std::size_t i = 0; i < b.size(); ++i)
+        a[static_cast<int>(i)] = Variant::FromByte(static_cast<std::uint8_t>(b[i]));
+      return a;
+    }
+    case TCellKind::Variant: return d.Var[row];
+  }
+  return Variant::Null();
+}
+
+std::string TRecordStore::ValueText(int col, std::uint32_t row) const {
+  const TColumnData& d = FData[std::size_t(col)];
+  if (d.Null.Get(row)) return std::string();
+  switch (d.Kind) {
+    case TCellKind::String: return std::string(Text(col, row));
+    case TCellKind::Int32: return std::to_string(d.I32[row]);
+    case TCellKind::Int64: return std::to_string(d.I64[row]);
+    case TCellKind::Currency: {
+      std::string s;
+      AppendCurrency(s, d.I64[row]);
+      return s;
+    }
+    case TCellKind::Decimal: return d.Dec[row].ToString();
+    default: return VarToStr(Value(col, row));
+  }
+}
+
+void TRecordStore::MarkDeleted(std::uint32_t row) {
+  if (row >= FRowCount || FDeleted.Get(row)) throw EDatabaseError("The row has been deleted already");
+  FDeleted.Set(row, true);
+  FDeletionLog.push_back(row);
+}
+
+void TRecordStore::AddIndex(const std::vector<int>& cols, bool ci) {
+  for (const auto& ix : FIndexes)
+    if (ix->Columns() == cols && ix->CaseInsensitive() == ci) return;
+  auto ix = std::make_unique<TKeyIndex>(cols, ci);
+  ix->CatchUp(*this);
+  FIndexes.push_back(std::move(ix));
+}
+
+const TKeyIndex* TRecordStore::FindIndex(const std::vector<int>& cols, bool ci) {
+  TKeyIndex* best = nullptr;
+  for (const auto& ix : FIndexes) {
+    if (ix->Columns() != cols) continue;
+    if (ci && !ix->CaseInsensitive()) {
+      // A case-sensitive index still serves when no key column holds text.
+      bool text = false;
+      for (int c : cols) text = text || Kind(c) == TCellKind::String || Kind(c) == TCellKind::Variant;
+      if (text) continue;
+    }
+    best = ix.get();
+    if (ix->CaseInsensitive() == ci) break;
+  }
+  if (best) best->CatchUp(*this);
+  return best;
+}
+
+std::size_t TRecordStore::MemoryBytes() const {
+  std::size_t n = sizeof(*this) + FColumns.capacity() * sizeof(TColumnDef) + FData.capacity() * sizeof(TColumnData);
+  for (const TColumnData& d : FData) {
+    n += d.I32.capacity() * sizeof(std::int32_t) + d.I64.capacity() * sizeof(std::int64_t) +
+         d.F64.capacity() * sizeof(double) + d.Dec.capacity() * sizeof(TDecimal) +
+         (d.Off.capacity() + d.Len.capacity()) * sizeof(std::uint32_t) + d.Arena.capacity() +
+         d.Var.capacity() * sizeof(Variant) + d.Null.MemoryBytes();
+  }
+  n += FDeleted.MemoryBytes() + FDeletionLog.capacity() * sizeof(std::uint32_t);
+  for (const auto& ix : FIndexes) n += ix->MemoryBytes();
+  return n;
+}
+
+void TRecordStore::ShrinkToFit() {
+  for (TColumnData& d : FData) {
+    d.I32.shrink_to_fit();
+    d.I64.shrink_to_fit();
+    d.F64.shrink_to_fit();
+    d.Dec.shrink_to_fit();
+    d.Off.shrink_to_fit();
+    d.Len.shrink_to_fit();
+    d.Arena.shrink_to_fit();
+    d.Var.shrink_to_fit();
+    d.Null.ShrinkToFit();
+  }
+  FDeleted.ShrinkToFit();
+}
+
+}  // namespace kvdata

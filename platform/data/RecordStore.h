@@ -1,0 +1,153 @@
+// The rows of a recordset, kept column by column in typed arrays (integers,
+// doubles, decimals, strings in one arena per column, a null bit per cell), so
+// that a million rows take a few dozen bytes each instead of a Variant per
+// cell. A recordset and its clones share one store: rows deleted through one
+// are marked here and every view catches up through the deletion log.
+// Internal to the data layer; other code goes through TRecordset.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Decimal.h"
+#include "platform/base/Variant.h"
+#include "platform/data/ColumnDef.h"
+
+namespace kvdata {
+
+// How a column's cells are stored and compared.
+enum class TCellKind : std::uint8_t {
+  Int32,     // integer kinds up to 32 bits
+  Boolean,   // 0 / 1 in the Int32 array
+  Int64,     // 64-bit and unsigned 32-bit integers
+  Currency,  // ten-thousandths in the Int64 array
+  Double,    // single and double floats
+  Date,      // TDateTime in the Double array
+  Decimal,   // exact decimals
+  String,    // UTF-8 text in the arena
+  Bytes,     // binary data in the arena
+  Variant,   // anything (adVariant columns)
+};
+
+TCellKind CellKindOf(TDataTypeEnum type);
+
+class TBitVector {
+ public:
+  std::size_t Size() const { return FSize; }
+  bool Get(std::size_t i) const { return (FWords[i >> 6] >> (i & 63)) & 1u; }
+  void Set(std::size_t i, bool v) {
+    if (v)
+      FWords[i >> 6] |= std::uint64_t(1) << (i & 63);
+    else
+      FWords[i >> 6] &= ~(std::uint64_t(1) << (i & 63));
+  }
+  void PushBack(bool v) {
+    if ((FSize & 63) == 0) FWords.push_back(0);
+    ++FSize;
+    Set(FSize - 1, v);
+  }
+  void Resize(std::size_t n, bool v);
+  void Reserve(std::size_t n) { FWords.reserve((n + 63) / 64); }
+  void ShrinkToFit() { FWords.shrink_to_fit(); }
+  std::size_t MemoryBytes() const { return FWords.capacity() * sizeof(std::uint64_t); }
+
+ private:
+  std::vector<std::uint64_t> FWords;
+  std::size_t FSize = 0;
+};
+
+class TKeyIndex;
+
+class TRecordStore {
+ public:
+  explicit TRecordStore(std::vector<TColumnDef> columns);
+  ~TRecordStore();
+  TRecordStore(const TRecordStore&) = delete;
+  TRecordStore& operator=(const TRecordStore&) = delete;
+
+  const std::vector<TColumnDef>& Columns() const { return FColumns; }
+  int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+  const TColumnDef& Column(int col) const { return FColumns[static_cast<std::size_t>(col)]; }
+  TCellKind Kind(int col) const { return FData[static_cast<std::size_t>(col)].Kind; }
+  std::uint32_t RowCount() const { return FRowCount; }
+  // A number unique to this store in the process (bookmarks check it).
+  std::uint64_t Serial() const { return FSerial; }
+  // Column of that name, hidden ones included, compared without case; -1 when none.
+  int FindColumn(std::string_view name) const;
+
+  // --- adding rows: AppendRow gives a row of Nulls, the setters fill it ---
+  void Reserve(std::size_t rows);
+  std::uint32_t AppendRow();
+  void SetNull(int col, std::uint32_t row);
+  void SetInt32(int col, std::uint32_t row, std::int32_t v);    // Int32, Boolean
+  void SetInt64(int col, std::uint32_t row, std::int64_t v);    // Int64, Currency (raw)
+  void SetDouble(int col, std::uint32_t row, double v);         // Double, Date
+  void SetDecimal(int col, std::uint32_t row, const TDecimal& v);
+  void SetText(int col, std::uint32_t row, std::string_view v);  // String, Bytes
+  void SetVariant(int col, std::uint32_t row, const Variant& v);
+  // Converts the value to the column's type; Null and Empty give Null.
+  // EDatabaseError naming the column when the value does not suit it.
+  void SetValue(int col, std::uint32_t row, const Variant& v);
+
+  // --- reading cells (row < RowCount; the typed readers need a non-null cell) ---
+  bool IsNull(int col, std::uint32_t row) const { return FData[std::size_t(col)].Null.Get(row); }
+  std::int32_t Int32(int col, std::uint32_t row) const { return FData[std::size_t(col)].I32[row]; }
+  std::int64_t Int64(int col, std::uint32_t row) const { return FData[std::size_t(col)].I64[row]; }
+  double Double(int col, std::uint32_t row) const { return FData[std::size_t(col)].F64[row]; }
+  const TDecimal& Decimal(int col, std::uint32_t row) const { return FData[std::size_t(col)].Dec[row]; }
+  std::string_view Text(int col, std::uint32_t row) const {
+    const TColumnData& d = FData[std::size_t(col)];
+    return std::string_view(d.Arena.data() + d.Off[row], d.Len[row]);
+  }
+  const Variant& VariantCell(int col, std::uint32_t row) const { return FData[std::size_t(col)].Var[row]; }
+  // The cell as the platform's recordsets hand it out: integers as their
+  // variant kinds, decimals exact (varDecimal), currency, dates (varDate),
+  // strings as varOleStr, binary data as a byte array; Null for null cells.
+  Variant Value(int col, std::uint32_t row) const;
+  // The cell's text as the platform converts the value ("" for Null).
+  std::string ValueText(int col, std::uint32_t row) const;
+
+  // --- deleting ---
+  bool IsDeleted(std::uint32_t row) const { return FDeleted.Get(row); }
+  // Marks a live row deleted and appends it to the deletion log.
+  void MarkDeleted(std::uint32_t row);
+  std::uint32_t DeletedCount() const { return static_cast<std::uint32_t>(FDeletionLog.size()); }
+  const std::vector<std::uint32_t>& DeletionLog() const { return FDeletionLog; }
+
+  // --- key indexes (see KeyIndex.h) ---
+  // Builds (once) a hash index over the columns; ci: strings compare without case.
+  void AddIndex(const std::vector<int>& cols, bool ci);
+  // An index over exactly these columns that can answer a lookup with the
+  // given case rule (a case-insensitive index serves both), brought up to date
+  // with appended rows; null when there is none.
+  const TKeyIndex* FindIndex(const std::vector<int>& cols, bool ci);
+
+  std::size_t MemoryBytes() const;
+  void ShrinkToFit();
+
+ private:
+  struct TColumnData {
+    TCellKind Kind = TCellKind::String;
+    std::vector<std::int32_t> I32;
+    std::vector<std::int64_t> I64;
+    std::vector<double> F64;
+    std::vector<TDecimal> Dec;
+    std::vector<std::uint32_t> Off, Len;
+    std::vector<char> Arena;
+    std::vector<Variant> Var;
+    TBitVector Null;
+  };
+  void Touch(std::uint32_t row);  // a cell of an indexed row changes: indexes go
+
+  std::vector<TColumnDef> FColumns;
+  std::vector<TColumnData> FData;
+  std::uint32_t FRowCount = 0;
+  std::uint64_t FSerial;
+  TBitVector FDeleted;
+  std::vector<std::uint32_t> FDeletionLog;
+  std::vector<std::unique_ptr<TKeyIndex>> FIndexes;
+};
+
+}  // namespace kvdata

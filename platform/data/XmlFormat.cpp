@@ -1,0 +1,202 @@
+// Types, names and escaping of the XML persistence format (see XmlFormat.h).
+#include "platform/data/XmlFormat.h"
+
+#include "platform/data/DataText.h"
+
+namespace kvdata {
+
+TXmlTypeInfo XmlTypeOf(const TColumnDef& c) {
+  TXmlTypeInfo t;
+  auto set = [&](const char* dt, const char* db, int len, int prec, bool fixed) {
+    t.DtType = dt;
+    t.DbType = db;
+    t.MaxLength = len;
+    t.Precision = prec;
+    t.Fixed = fixed;
+  };
+  const int size = c.DefinedSize;
+  switch (c.Type) {
+    case adInteger: set("int", nullptr, 4, 10, true); break;
+    case adSmallInt: set("i2", nullptr, 2, 5, true); break;
+    case adTinyInt: set("i1", nullptr, 1, 3, true); break;
+    case adUnsignedTinyInt: set("ui1", nullptr, 1, 3, true); break;
+    case adUnsignedSmallInt: set("ui2", nullptr, 2, 5, true); break;
+    case adUnsignedInt: set("ui4", nullptr, 4, 10, true); break;
+    case adBigInt: set("i8", nullptr, 8, 19, true); break;
+    case adUnsignedBigInt: set("ui8", nullptr, 8, 20, true); break;
+    case adSingle: set("r4", nullptr, 4, 7, true); break;
+    case adDouble: set("float", nullptr, 8, 15, true); break;
+    case adCurrency: set("i8", "currency", 8, 19, true); break;
+    case adNumeric: set("number", "numeric", 19, c.Precision > 0 ? c.Precision : 18, true); break;
+    case adDecimal: set("number", "decimal", 19, c.Precision > 0 ? c.Precision : 18, true); break;
+    case adVarNumeric: set("number", "varnumeric", 19, c.Precision > 0 ? c.Precision : 18, true); break;
+    case adBoolean: set("boolean", nullptr, 2, 0, true); break;
+    case adDate: set("dateTime", "variantdate", 16, 0, true); break;
+    case adDBTimeStamp: set("dateTime", "timestamp", 16, 19, true); break;
+    case adDBDate: set("date", nullptr, 6, 10, true); break;
+    case adDBTime: set("time", nullptr, 6, 8, true); break;
+    case adGUID: set("uuid", nullptr, 16, 0, true); break;
+    case adChar: set("string", "str", size, 0, true); break;
+    case adVarChar: set("string", "str", size, 0, false); break;
+    case adLongVarChar: set("string", "str", size > 0 ? size : 2147483647, 0, false); t.Long = true; break;
+    case adWChar: set("string", nullptr, size, 0, true); break;
+    case adLongVarWChar: set("string", nullptr, size > 0 ? size : 1073741823, 0, false); t.Long = true; break;
+    case adBinary: set("bin.hex", nullptr, size, 0, true); break;
+    case adVarBinary: set("bin.hex", nullptr, size, 0, false); break;
+    case adLongVarBinary: set("bin.hex", nullptr, size > 0 ? size : 2147483647, 0, false); t.Long = true; break;
+    case adVariant: set("string", "variant", size, 0, false); break;
+    default: set("string", nullptr, size, 0, false); break;  // adBSTR, adVarWChar, adEmpty
+  }
+  if (c.LongData) t.Long = true;
+  return t;
+}
+
+TDataTypeEnum DataTypeFromXml(std::string_view dt, std::string_view db, bool fixed, bool isLong) {
+  auto is = [](std::string_view a, const char* b) { return SameText(a, b, true); };
+  if (is(db, "currency")) return adCurrency;
+  if (is(db, "variant")) return adVariant;
+  if (is(dt, "int") || is(dt, "i4")) return adInteger;
+  if (is(dt, "i2")) return adSmallInt;
+  if (is(dt, "i1")) return adTinyInt;
+  if (is(dt, "ui1")) return adUnsignedTinyInt;
+  if (is(dt, "ui2")) return adUnsignedSmallInt;
+  if (is(dt, "ui4")) return adUnsignedInt;
+  if (is(dt, "i8")) return adBigInt;
+  if (is(dt, "ui8")) return adUnsignedBigInt;
+  if (is(dt, "r4")) return adSingle;
+  if (is(dt, "r8") || is(dt, "float")) return adDouble;
+  if (is(dt, "fixed.14.4")) return adCurrency;
+  if (is(dt, "number")) {
+    if (is(db, "decimal")) return adDecimal;
+    if (is(db, "varnumeric")) return adVarNumeric;
+    return adNumeric;
+  }
+  if (is(dt, "boolean")) return adBoolean;
+  if (is(dt, "dateTime") || is(dt, "dateTime.tz")) {
+    if (is(db, "variantdate") || is(db, "filetime")) return adDate;
+    return adDBTimeStamp;
+  }
+  if (is(dt, "date")) return adDBDate;
+  if (is(dt, "time") || is(dt, "time.tz")) return adDBTime;
+  if (is(dt, "uuid")) return adGUID;
+  if (is(dt, "bin.hex") || is(dt, "bin.base64"))
+    return isLong ? adLongVarBinary : (fixed ? adBinary : adVarBinary);
+  // string, char, or no type at all: text.
+  if (is(db, "str")) return isLong ? adLongVarChar : (fixed ? adChar : adVarChar);
+  return isLong ? adLongVarWChar : (fixed ? adWChar : adVarWChar);
+}
+
+bool IsXmlName(std::string_view name) {
+  if (name.empty()) return false;
+  auto start = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; };
+  if (!start(static_cast<unsigned char>(name[0]))) return false;
+  for (char ch : name) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (!start(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+  }
+  // "xml…" names are reserved, and "xmlns" would declare a namespace.
+  return !(name.size() >= 3 && SameText(name.substr(0, 3), "xml", true));
+}
+
+void AppendEscaped(std::string& out, std::string_view v) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::size_t run = 0;  // start of the bytes not yet copied
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(v[i]);
+    if (c >= 0x3F || (c > 0x27 && c != 0x3C && c != 0x3E)) continue;  // the common case: nothing to do
+    const char* rep = nullptr;
+    char ref[8];
+    switch (c) {
+      case '&': rep = "&amp;"; break;
+      case '<': rep = "&lt;"; break;
+      case '>': rep = "&gt;"; break;
+      case '"': rep = "&quot;"; break;
+      case '\'': rep = "&apos;"; break;
+      default:
+        if (c >= 0x20) continue;
+        ref[0] = '&', ref[1] = '#', ref[2] = 'x';
+        if (c >= 0x10) {
+          ref[3] = hex[c >> 4], ref[4] = hex[c & 15], ref[5] = ';', ref[6] = 0;
+        } else {
+          ref[3] = hex[c], ref[4] = ';', ref[5] = 0;
+        }
+        rep = ref;
+        break;
+    }
+    out.append(v.data() + run, i - run);
+    out.append(rep);
+    run = i + 1;
+  }
+  out.append(v.data() + run, v.size() - run);
+}
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  static const char* const hex = "0123456789abcdef";
+  for (char ch : bytes) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    out.push_back(hex[c >> 4]);
+    out.push_back(hex[c & 15]);
+  }
+}
+
+bool DecodeHex(std::string_view text, std::string& out) {
+  out.clear();
+  int high = -1;
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= ' ') continue;
+    int v;
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else
+      return false;
+    if (high < 0) {
+      high = v;
+    } else {
+      out.push_back(static_cast<char>(high * 16 + v));
+      high = -1;
+    }
+  }
+  return high < 0;
+}
+
+bool DecodeBase64(std::string_view text, std::string& out) {
+  out.clear();
+  unsigned buf = 0;
+  int bits = 0;
+  bool ended = false;
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= ' ') continue;
+    int v;
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
+      v = 62;
+    else if (c == '/')
+      v = 63;
+    else if (c == '=') {
+      ended = true;
+      continue;
+    } else
+      return false;
+    if (ended) return false;
+    buf = (buf << 6) | static_cast<unsigned>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<char>((buf >> bits) & 0xFF));
+    }
+  }
+  return true;
+}
+
+}  // namespace kvdata
