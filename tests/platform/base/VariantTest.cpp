@@ -257,7 +257,8 @@ TEST(VariantArray, CopiesAreSeparateValues) {
   Variant moved = std::move(c);
   EXPECT_EQ(moved[0].AsInteger(), 9);
   EXPECT_TRUE(c.IsEmpty());  // NOLINT: a moved-from Variant is Empty
-  a = a;                     // self-assignment keeps the value
+  Variant& alias = a;
+  a = alias;  // self-assignment keeps the value
   EXPECT_EQ(a[1][0].AsString(), "inner");
 }
 
