@@ -1,0 +1,117 @@
+// The device-independent part of TCanvas: state, the platform's drawing calls
+// and their reduction to the backend's primitives (see Canvas.h).
+#include "platform/graphics/Canvas.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/FontMetrics.h"
+
+// Names the public call for the primitives it makes; nested calls keep the outer name.
+class TCanvas::TCallScope {
+ public:
+  TCallScope(TCanvas& c, const char* name) : FCanvas(c), FSaved(c.FCall) {
+    if (*FSaved == '\0') c.FCall = name;
+  }
+  ~TCallScope() { FCanvas.FCall = FSaved; }
+  TCallScope(const TCallScope&) = delete;
+  TCallScope& operator=(const TCallScope&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+  const char* FSaved;
+};
+
+KV_IMPLEMENT_CLASS(TCanvas) {
+  b.Prop("Brush", &TCanvas::Brush, &TCanvas::SetBrush);
+  b.Prop("Font", &TCanvas::Font, &TCanvas::SetFont);
+  b.Prop("Pen", &TCanvas::Pen, &TCanvas::SetPen);
+}
+
+TCanvas::TCanvas()
+    : FFont(std::make_unique<TFont>()), FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>()) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SetFont(TFont* Value) {
+  if (Value != nullptr && Value != FFont.get()) FFont->Assign(Value);
+}
+
+void TCanvas::SetBrush(TBrush* Value) {
+  if (Value != nullptr && Value != FBrush.get()) FBrush->Assign(Value);
+}
+
+void TCanvas::SetPen(TPen* Value) {
+  if (Value != nullptr && Value != FPen.get()) FPen->Assign(Value);
+}
+
+void TCanvas::FillRect(const TRect& R) {
+  if (FBrush->Style() == bsClear || IsRectEmpty(R)) return;
+  TCallScope scope(*this, "FillRect");
+  DoFillRect(R);
+}
+
+void TCanvas::FrameRect(const TRect& R) {
+  if (IsRectEmpty(R)) return;
+  TCallScope scope(*this, "FrameRect");
+  DoFrameRect(R);
+}
+
+void TCanvas::Rectangle(const TRect& R) {
+  TCallScope scope(*this, "Rectangle");
+  DoRectangle(R);
+}
+
+void TCanvas::LineTo(int X, int Y) {
+  TCallScope scope(*this, "LineTo");
+  const TPoint to = Point(X, Y);
+  if (FPen->Style() != psClear) DoLine(FPenPos, to);
+  FPenPos = to;
+}
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text) {
+  TCallScope scope(*this, "TextOut");
+  DoText(X, Y, Text, nullptr, 0);
+  FPenPos = Point(X + TextWidth(Text), Y);
+}
+
+void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
+  TCallScope scope(*this, "TextRect");
+  if (FBrush->Style() != bsClear && !IsRectEmpty(R)) DoFillRect(R);
+  DoText(X, Y, Text, &R, 0);
+}
+
+int TCanvas::DrawText(const std::string& Text, TRect& R, std::uint32_t Format) {
+  TCallScope scope(*this, "DrawText");
+  const TTextLayout layout = LayoutText(FontMetrics(), *FFont, Text, R, Format);
+  if ((Format & DT_CALCRECT) != 0) {
+    R = layout.Extent;
+    return layout.Result;
+  }
+  const TRect clip = R;
+  for (const TTextLine& line : layout.Lines)
+    DoText(line.X, line.Y, line.Text, (Format & DT_NOCLIP) != 0 ? nullptr : &clip, Format);
+  return layout.Result;
+}
+
+int TCanvas::TextWidth(const std::string& Text) const { return FontMetrics().TextWidth(*FFont, Text); }
+
+int TCanvas::TextHeight(const std::string&) const { return FontMetrics().LineHeight(*FFont); }
+
+TSize TCanvas::TextExtent(const std::string& Text) const { return TSize{TextWidth(Text), TextHeight(Text)}; }
+
+bool TCanvas::DrawFrameControl(const TRect& R, std::uint32_t Type, std::uint32_t State) {
+  TCallScope scope(*this, "DrawFrameControl");
+  DoFrameControl(R, Type, State);
+  return true;
+}
+
+void TCanvas::Draw(int X, int Y, const TBitmap* Bitmap) {
+  if (Bitmap == nullptr || Bitmap->Empty()) return;
+  TCallScope scope(*this, "Draw");
+  DoDraw(Bounds(X, Y, Bitmap->Width(), Bitmap->Height()), *Bitmap);
+}
+
+void TCanvas::StretchDraw(const TRect& R, const TBitmap* Bitmap) {
+  if (Bitmap == nullptr || Bitmap->Empty() || IsRectEmpty(R)) return;
+  TCallScope scope(*this, "StretchDraw");
+  DoDraw(R, *Bitmap);
+}
