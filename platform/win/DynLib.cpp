@@ -15,18 +15,55 @@ std::string ExecutableDir() {
   return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
+namespace {
+
+// Set by a library's start code through FailLibraryLoad during dlopen.
+thread_local bool loadRefused = false;
+thread_local TLibraryError lastError;
+
+HMODULE openChecked(const std::string& path) {
+  loadRefused = false;
+  HMODULE h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (h == nullptr) {
+    const char* why = dlerror();
+    lastError = TLibraryError{0, why ? why : "cannot load " + path};
+    return nullptr;
+  }
+  if (loadRefused) {
+    loadRefused = false;
+    TLibraryError refusal = lastError;
+    dlclose(h);
+    lastError = refusal;
+    return nullptr;
+  }
+  return h;
+}
+
+}  // namespace
+
+void FailLibraryLoad(int ErrorCode, std::string Message) {
+  loadRefused = true;
+  lastError = TLibraryError{ErrorCode, std::move(Message)};
+}
+
+TLibraryError LastLibraryError() { return lastError; }
+
 HMODULE LoadLibrary(std::string_view FileName) {
+  lastError = TLibraryError{};
   if (FileName.empty()) return nullptr;
   const std::string name(FileName);
   if (name.find('/') == std::string::npos) {
     const std::string dir = ExecutableDir();
     if (!dir.empty()) {
       const std::string beside = dir + "/" + name;
-      if (access(beside.c_str(), F_OK) == 0)
-        if (HMODULE h = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+      if (access(beside.c_str(), F_OK) == 0) {
+        HMODULE h = openChecked(beside);
+        // A library that refused to start is not looked for elsewhere.
+        if (h != nullptr || lastError.Code != 0) return h;
+      }
     }
   }
-  return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return openChecked(name);
 }
 
 void* GetProcAddress(HMODULE Module, std::string_view ProcName) {

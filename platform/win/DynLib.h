@@ -18,3 +18,14 @@ void* GetProcAddress(HMODULE Module, std::string_view ProcName);
 bool FreeLibrary(HMODULE Module);
 // The folder of the running program, without a trailing "/" ("" if unknown).
 std::string ExecutableDir();
+
+// For a library's start code, while LoadLibrary loads it: refuses the load, as
+// a library entry routine that fails does. LoadLibrary then unloads the
+// library again and answers null; LastLibraryError tells why.
+void FailLibraryLoad(int ErrorCode, std::string Message);
+struct TLibraryError {
+  int Code = 0;          // the system error a refusing library gave; 0 when dlopen itself failed
+  std::string Message;   // its message, or the loader's own text
+};
+// Why the last LoadLibrary of this thread answered null (empty after a success).
+TLibraryError LastLibraryError();

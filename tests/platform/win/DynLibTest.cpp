@@ -3,6 +3,8 @@
 // looked up and called, and missing routines and libraries answered with null.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/win/DynLib.h"
 
 namespace {
@@ -33,6 +35,19 @@ TEST(DynLibTest, MissingLibrariesAnswerNull) {
   }
   EXPECT_EQ(GetProcAddress(nullptr, "kvSampleAdd"), nullptr);
   EXPECT_FALSE(FreeLibrary(nullptr));
+  EXPECT_EQ(LastLibraryError().Code, 0);
+  EXPECT_FALSE(LastLibraryError().Message.empty());  // the loader's own reason
+}
+
+TEST(DynLibTest, ALibraryThatRefusesToStartIsNotLoaded) {
+  EXPECT_EQ(LoadLibrary("libkvwin_refusing.so"), nullptr);
+  EXPECT_EQ(LastLibraryError().Code, EACCES);
+  EXPECT_EQ(LastLibraryError().Message, "the settings block cannot be opened");
+  // The refusal does not stick to the next load.
+  const HMODULE lib = LoadLibrary("libkvwin_sample.so");
+  ASSERT_NE(lib, nullptr);
+  EXPECT_EQ(LastLibraryError().Code, 0);
+  EXPECT_TRUE(FreeLibrary(lib));
 }
 
 }  // namespace
