@@ -1,0 +1,394 @@
+// The server object: opening and creating the database file, sessions, the
+// dispatch of business calls with their error handling, and the
+// administration the kvsrv tool uses.
+#include "server/BusinessServer.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "server/MethodContext.h"
+#include "server/Passwords.h"
+#include "server/Request.h"
+#include "server/Schema.h"
+#include "server/Seed.h"
+#include "server/ServerDates.h"
+#include "server/SqliteDb.h"
+#include "server/TradingCalendar.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// mkdir -p for the folder of a file; the folders are private to the user.
+bool MakeParentFolders(const std::string& path, std::string& message) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+      message = "无法创建目录" + dir;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Trimmed(std::string s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.back())) s.pop_back();
+  std::size_t i = 0;
+  while (i < s.size() && blank(s[i])) ++i;
+  return s.substr(i);
+}
+
+// "demo_password = …" from the user's kvsrv.conf, "" when there is none.
+std::string ConfiguredDemoPassword() {
+  std::string dir = Env("XDG_CONFIG_HOME");
+  if (dir.empty() || dir[0] != '/') {
+    const std::string home = Env("HOME");
+    if (home.empty()) return {};
+    dir = home + "/.config";
+  }
+  std::ifstream in(dir + "/kvqavin/kvsrv.conf");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos || Trimmed(line.substr(0, eq)) != "demo_password") continue;
+    return Trimmed(line.substr(eq + 1));
+  }
+  return {};
+}
+
+std::string DemoPassword(const TServerOptions& options) {
+  if (!options.DemoPassword.empty()) return options.DemoPassword;
+  const std::string env = Env("KVSRV_DEMO_PASSWORD");
+  if (!env.empty()) return env;
+  return ConfiguredDemoPassword();
+}
+
+std::uint64_t NewToken() {
+  std::random_device rd;
+  std::uint64_t t = 0;
+  while (t == 0) t = (std::uint64_t(rd()) << 32) ^ rd();
+  return t;
+}
+
+TCallResult Failure(int code, std::string message) {
+  TCallResult r;
+  r.Result = code;
+  r.Message = std::move(message);
+  return r;
+}
+
+}  // namespace
+
+struct TBusinessServer::Impl {
+  TSqliteDb Db;
+  std::map<std::uint64_t, int> Sessions;  // token -> user ID
+
+  // The connection for an administration step; EDatabaseError when closed.
+  TSqliteDb& OpenDb() {
+    if (!Db.IsOpen()) throw EDatabaseError("业务数据库未打开");
+    return Db;
+  }
+  // The user's ID by code; EDatabaseError when there is none.
+  int UserID(std::string_view code) {
+    TSqliteStmt q(OpenDb(), "SELECT L_ID FROM users WHERE VC_CODE = ?");
+    q.Bind(1, code);
+    if (!q.Step()) throw EDatabaseError("用户不存在：" + std::string(code));
+    return q.Int(0);
+  }
+  TLoginResult SessionFor(std::string_view code, const std::string* password);
+};
+
+TBusinessServer::TBusinessServer() : FImpl(std::make_unique<Impl>()) {}
+
+TBusinessServer::~TBusinessServer() = default;
+
+std::string TBusinessServer::DefaultDatabasePath() {
+  std::string dir = Env("XDG_DATA_HOME");
+  if (dir.empty() || dir[0] != '/') dir = Env("HOME") + "/.local/share";
+  return dir + "/kvqavin/kv.db";
+}
+
+bool TBusinessServer::Open(const std::string& path, std::string* message) {
+  return Open(path, TServerOptions(), message);
+}
+
+bool TBusinessServer::Open(const std::string& path, const TServerOptions& options, std::string* message) {
+  Close();
+  std::string why;
+  if (path.empty()) {
+    why = "没有指定业务数据库文件";
+  } else if (MakeParentFolders(path, why)) {
+    try {
+      FImpl->Db.Open(path, options.BusyTimeoutMs);
+      // One write transaction for the check and the creation, so that two
+      // processes opening a new file at once create and seed it once.
+      TSqliteTransaction tx(FImpl->Db);
+      if (MigrateSchema(FImpl->Db) == 0) {
+        StoreClosures(FImpl->Db, ShippedClosuresCsv(), "exchange-closures.csv");
+        if (options.SeedDemoData) SeedDemoData(FImpl->Db, DemoPassword(options));
+      }
+      tx.Commit();
+      return true;
+    } catch (const std::exception& e) {
+      FImpl->Db.Close();
+      why = std::string("无法打开业务数据库") + path + "：" + e.what();
+    }
+  }
+  if (message) *message = why;
+  return false;
+}
+
+void TBusinessServer::Close() {
+  FImpl->Sessions.clear();
+  FImpl->Db.Close();
+}
+
+bool TBusinessServer::IsOpen() const { return FImpl->Db.IsOpen(); }
+
+const std::string& TBusinessServer::DatabasePath() const { return FImpl->Db.Path(); }
+
+TLoginResult TBusinessServer::Impl::SessionFor(std::string_view code, const std::string* password) {
+  TLoginResult r;
+  if (!Db.IsOpen()) {
+    r.Message = "业务数据库未打开";
+    return r;
+  }
+  TSqliteStmt q(Db, "SELECT L_ID, VC_CODE, VC_NAME, VC_PASSWORD_HASH FROM users WHERE VC_CODE = ?");
+  q.Bind(1, code);
+  if (!q.Step() || (password && !VerifyPassword(*password, q.Text(3)))) {
+    r.Message = password ? "用户名或密码错误" : "用户不存在：" + std::string(code);
+    return r;
+  }
+  r.Ok = true;
+  r.Session.UserID = q.Int(0);
+  r.Session.UserCode = q.Text(1);
+  r.Session.UserName = q.Text(2);
+  r.Session.Token = NewToken();
+  Sessions[r.Session.Token] = r.Session.UserID;
+  return r;
+}
+
+TLoginResult TBusinessServer::Login(std::string_view userCode, std::string_view password) {
+  const std::string p(password);
+  try {
+    return FImpl->SessionFor(userCode, &p);
+  } catch (const std::exception& e) {
+    TLoginResult r;
+    r.Message = std::string("登录失败：") + e.what();
+    return r;
+  }
+}
+
+TLoginResult TBusinessServer::OpenTrustedSession(std::string_view userCode) {
+  try {
+    return FImpl->SessionFor(userCode, nullptr);
+  } catch (const std::exception& e) {
+    TLoginResult r;
+    r.Message = std::string("登录失败：") + e.what();
+    return r;
+  }
+}
+
+void TBusinessServer::Logout(const TSession& session) { FImpl->Sessions.erase(session.Token); }
+
+std::vector<std::string> TBusinessServer::MethodNames() { return AllMethodNames(); }
+
+TCallResult TBusinessServer::Call(const TSession& session, std::string_view method,
+                                  std::string_view request) {
+  if (!FImpl->Db.IsOpen()) return Failure(ccDatabase, "业务数据库未打开");
+  const auto s = FImpl->Sessions.find(session.Token);
+  if (s == FImpl->Sessions.end() || s->second != session.UserID) {
+    return Failure(ccNoSession, "未登录或会话已失效，请重新登录");
+  }
+  const TMethodHandler handler = FindMethod(method);
+  if (!handler) return Failure(ccUnknownMethod, "未知的业务方法：" + std::string(method));
+  try {
+    // The user as stored now: a removed user's session ends here.
+    TSqliteStmt q(FImpl->Db, "SELECT VC_CODE, VC_NAME FROM users WHERE L_ID = ?");
+    q.Bind(1, session.UserID);
+    if (!q.Step()) {
+      FImpl->Sessions.erase(s);
+      return Failure(ccNoSession, "用户已不存在，请重新登录");
+    }
+    TMethodContext ctx{FImpl->Db, session.UserID, q.Text(0), q.Text(1)};
+    q.Reset();
+    // A method without parameters may be called with no text at all.
+    bool blank = true;
+    for (char c : request) blank = blank && static_cast<unsigned char>(c) <= ' ';
+    const TRequest parsed(blank ? std::string_view("<param/>") : request);
+    return handler(ctx, parsed);
+  } catch (const ERequestError& e) {
+    return Failure(ccBadRequest, e.Message());
+  } catch (const ERefusal& e) {
+    return Failure(e.Code(), e.Message());
+  } catch (const ECalendarRange& e) {
+    return Failure(ccCalendar, e.Message());
+  } catch (const ESqliteError& e) {
+    return Failure(ccDatabase, e.IsBusy() ? "业务数据库正忙，请稍后重试" : "业务数据库错误：" + e.Message());
+  } catch (const std::exception& e) {
+    return Failure(ccDatabase, std::string("业务服务器内部错误：") + e.what());
+  }
+}
+
+// ---- administration -------------------------------------------------------------
+
+namespace {
+
+void RequireBits(int bits) {
+  if (bits < 0 || bits > 7) throw EDatabaseError("权限位应在0到7之间：" + std::to_string(bits));
+}
+
+void RequireAccountSet(TSqliteDb& db, int number) {
+  TSqliteStmt q(db, "SELECT 1 FROM account_sets WHERE L_ZTBH = ?");
+  q.Bind(1, number);
+  if (!q.Step()) throw EDatabaseError("账套不存在：" + std::to_string(number));
+}
+
+}  // namespace
+
+int TBusinessServer::AddUser(std::string_view code, std::string_view name, std::string_view password) {
+  if (code.empty() || name.empty()) throw EDatabaseError("用户代码和用户名称不能为空");
+  // Hash before taking the write lock: the hash is slow on purpose.
+  const std::string hash = HashPassword(password);
+  TSqliteTransaction tx(FImpl->OpenDb());
+  TSqliteStmt q(FImpl->Db, "INSERT INTO users (VC_CODE, VC_NAME, VC_PASSWORD_HASH) VALUES (?, ?, ?)");
+  q.Bind(1, code).Bind(2, name).Bind(3, hash);
+  try {
+    q.Run();
+  } catch (const ESqliteError& e) {
+    if (e.IsConstraint()) throw EDatabaseError("用户代码已存在：" + std::string(code));
+    throw;
+  }
+  const int id = static_cast<int>(FImpl->Db.LastInsertRowId());
+  tx.Commit();
+  return id;
+}
+
+void TBusinessServer::SetPassword(std::string_view userCode, std::string_view password) {
+  const std::string hash = HashPassword(password);
+  TSqliteTransaction tx(FImpl->OpenDb());
+  const int id = FImpl->UserID(userCode);
+  TSqliteStmt q(FImpl->Db, "UPDATE users SET VC_PASSWORD_HASH = ? WHERE L_ID = ?");
+  q.Bind(1, hash).Bind(2, id).Run();
+  tx.Commit();
+}
+
+void TBusinessServer::AddAccountSet(int number, std::string_view name,
+                                    const std::vector<std::string>& bookTypes) {
+  if (number < 0 || name.empty()) throw EDatabaseError("账套编号不能为负数，账套名称不能为空");
+  TSqliteTransaction tx(FImpl->OpenDb());
+  TSqliteStmt q(FImpl->Db,
+                "INSERT INTO account_sets (L_ZTBH, VC_NAME) VALUES (?, ?) "
+                "ON CONFLICT (L_ZTBH) DO UPDATE SET VC_NAME = excluded.VC_NAME");
+  q.Bind(1, number).Bind(2, name).Run();
+  TSqliteStmt clear(FImpl->Db, "DELETE FROM account_set_book_types WHERE L_ZTBH = ?");
+  clear.Bind(1, number).Run();
+  TSqliteStmt type(FImpl->Db,
+                   "INSERT OR IGNORE INTO account_set_book_types (L_ZTBH, VC_BOOKTYPE) VALUES (?, ?)");
+  for (const std::string& t : bookTypes) {
+    type.Reset();
+    type.Bind(1, number).Bind(2, t).Run();
+  }
+  tx.Commit();
+}
+
+void TBusinessServer::Grant(std::string_view userCode, int accountSet, int bits) {
+  RequireBits(bits);
+  TSqliteTransaction tx(FImpl->OpenDb());
+  const int id = FImpl->UserID(userCode);
+  RequireAccountSet(FImpl->Db, accountSet);
+  TSqliteStmt q(FImpl->Db,
+                "INSERT INTO user_book_rights (L_USERID, L_ZTBH, L_RIGHTS) VALUES (?, ?, ?) "
+                "ON CONFLICT (L_USERID, L_ZTBH) DO UPDATE SET L_RIGHTS = excluded.L_RIGHTS");
+  q.Bind(1, id).Bind(2, accountSet).Bind(3, bits).Run();
+  tx.Commit();
+}
+
+void TBusinessServer::Revoke(std::string_view userCode, int accountSet) {
+  TSqliteTransaction tx(FImpl->OpenDb());
+  const int id = FImpl->UserID(userCode);
+  TSqliteStmt q(FImpl->Db, "DELETE FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");
+  q.Bind(1, id).Bind(2, accountSet).Run();
+  tx.Commit();
+}
+
+void TBusinessServer::GrantForm(std::string_view userCode, std::string_view formName, int bits) {
+  RequireBits(bits);
+  if (formName.empty()) throw EDatabaseError("窗体名称不能为空");
+  TSqliteTransaction tx(FImpl->OpenDb());
+  const int id = FImpl->UserID(userCode);
+  TSqliteStmt q(FImpl->Db,
+                "INSERT INTO user_form_rights (L_USERID, VC_FORM, L_RIGHTS) VALUES (?, ?, ?) "
+                "ON CONFLICT (L_USERID, VC_FORM) DO UPDATE SET L_RIGHTS = excluded.L_RIGHTS");
+  q.Bind(1, id).Bind(2, formName).Bind(3, bits).Run();
+  tx.Commit();
+}
+
+std::vector<TUserInfo> TBusinessServer::Users() {
+  TSqliteTransaction read(FImpl->OpenDb(), false);
+  std::vector<TUserInfo> users;
+  TSqliteStmt q(FImpl->Db, "SELECT L_ID, VC_CODE, VC_NAME, VC_PASSWORD_HASH <> '' FROM users ORDER BY L_ID");
+  TSqliteStmt books(FImpl->Db, "SELECT L_ZTBH, L_RIGHTS FROM user_book_rights WHERE L_USERID = ? ORDER BY L_ZTBH");
+  TSqliteStmt forms(FImpl->Db, "SELECT VC_FORM, L_RIGHTS FROM user_form_rights WHERE L_USERID = ? ORDER BY VC_FORM");
+  while (q.Step()) {
+    TUserInfo u;
+    u.ID = q.Int(0);
+    u.Code = q.Text(1);
+    u.Name = q.Text(2);
+    u.HasPassword = q.Int(3) != 0;
+    books.Reset();
+    books.Bind(1, u.ID);
+    while (books.Step()) u.BookRights.emplace_back(books.Int(0), books.Int(1));
+    forms.Reset();
+    forms.Bind(1, u.ID);
+    while (forms.Step()) u.FormRights.emplace_back(forms.Text(0), forms.Int(1));
+    users.push_back(std::move(u));
+  }
+  return users;
+}
+
+int TBusinessServer::ImportCalendar(std::string_view csvText, std::string_view source) {
+  TSqliteTransaction tx(FImpl->OpenDb());
+  const int stored = StoreClosures(FImpl->Db, csvText, source);
+  tx.Commit();
+  return stored;
+}
+
+std::vector<int> TBusinessServer::CalendarYears() {
+  const TTradingCalendar c = LoadCalendar(FImpl->OpenDb());
+  return {c.Years().begin(), c.Years().end()};
+}
+
+void TBusinessServer::AddBusinessData(int accountSet, int feeCategory, int day, std::string_view kind,
+                                      std::string_view amount) {
+  TSqliteTransaction tx(FImpl->OpenDb());
+  TSqliteStmt q(FImpl->Db,
+                "INSERT INTO business_data (L_ZTBH, L_FYLB, D_YWRQ, VC_KIND, N_AMOUNT) VALUES (?, ?, ?, ?, ?)");
+  q.Bind(1, accountSet).Bind(2, feeCategory).Bind(3, IsoDate(day)).Bind(4, kind).Bind(5, amount).Run();
+  tx.Commit();
+}
+
+void TBusinessServer::SetDatabaseDate(std::string_view date) {
+  TSqliteTransaction tx(FImpl->OpenDb());
+  if (date.empty()) {
+    FImpl->Db.Exec("DELETE FROM kv_settings WHERE VC_KEY = 'database_date'");
+  } else {
+    int day = 0;
+    if (!ParseRequestDate(date, day)) throw EDatabaseError("不是有效的日期：" + std::string(date));
+    TSqliteStmt q(FImpl->Db,
+                  "INSERT INTO kv_settings (VC_KEY, VC_VALUE) VALUES ('database_date', ?) "
+                  "ON CONFLICT (VC_KEY) DO UPDATE SET VC_VALUE = excluded.VC_VALUE");
+    q.Bind(1, IsoDate(day)).Run();
+  }
+  tx.Commit();
+}

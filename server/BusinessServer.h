@@ -1,0 +1,140 @@
+// The business server: every business method the fee settlement day module
+// and the host libraries call, over one SQLite database file. It is a plain
+// C++ object that knows no transport: the host's in-process transport calls
+// Login and Call directly, a network daemon would do the same per
+// connection. One object is used by one thread at a time; several objects
+// (threads or processes) may share one file.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Result codes below 0 of Call; every refusal also sets the message.
+enum TCallCode : int {
+  ccBadRequest = -1,     // malformed XML, missing or bad attribute, bad code or date
+  ccNoRights = -2,       // the user lacks the right the change needs
+  ccNotFound = -3,       // no such record, account set, dictionary or user
+  ccConflict = -4,       // the change would clash with stored data
+  ccCalendar = -5,       // the trading calendar does not cover the year asked about
+  ccNoSession = -6,      // not logged in, or the session ended
+  ccUnknownMethod = -7,  // no business method of that name
+  ccDatabase = -9,       // the database failed or stayed locked
+};
+
+// What a business call answers: Result below 0 = failure with Message set
+// (Chinese, for the user); 0 or more = success, Data then holds the XML
+// recordset of a query (empty for changes).
+struct TCallResult {
+  int Result = 0;
+  std::string Data;
+  std::string Message;
+};
+
+// A logged-in user. Token is issued by the server that logged him in and is
+// checked on every call, so a session cannot be made up by setting UserID.
+struct TSession {
+  int UserID = 0;
+  std::string UserCode;
+  std::string UserName;
+  std::uint64_t Token = 0;
+  bool IsValid() const { return Token != 0; }
+};
+
+struct TLoginResult {
+  bool Ok = false;
+  TSession Session;
+  std::string Message;  // why the login was refused
+};
+
+struct TServerOptions {
+  // A file that is new gets the demo data set (account sets, two users and
+  // their rights, settlement records, business data); the shipped trading
+  // calendar is loaded into every new file.
+  bool SeedDemoData = true;
+  // Initial password of the demo users. Empty: the environment variable
+  // KVSRV_DEMO_PASSWORD, then "demo_password = …" in
+  // $XDG_CONFIG_HOME/kvqavin/kvsrv.conf (~/.config/… without XDG_CONFIG_HOME);
+  // with none of them the demo users get no password and cannot log in until
+  // one is set (kvsrv passwd).
+  std::string DemoPassword;
+  int BusyTimeoutMs = 10000;
+};
+
+// A user as the administration lists him.
+struct TUserInfo {
+  int ID = 0;
+  std::string Code;
+  std::string Name;
+  bool HasPassword = false;
+  std::vector<std::pair<int, int>> BookRights;          // account set, bits
+  std::vector<std::pair<std::string, int>> FormRights;  // form name, bits
+};
+
+class TBusinessServer {
+ public:
+  TBusinessServer();
+  ~TBusinessServer();
+  TBusinessServer(const TBusinessServer&) = delete;
+  TBusinessServer& operator=(const TBusinessServer&) = delete;
+
+  // $XDG_DATA_HOME/kvqavin/kv.db, or ~/.local/share/kvqavin/kv.db when
+  // XDG_DATA_HOME is unset or not absolute.
+  static std::string DefaultDatabasePath();
+
+  // Opens the file, creating its folder, schema and first data when it is
+  // new and running the migrations an older file lacks. Answers false with
+  // the reason in *message (when given) if the file cannot be used; an open
+  // server is closed first.
+  bool Open(const std::string& path, const TServerOptions& options, std::string* message = nullptr);
+  bool Open(const std::string& path, std::string* message = nullptr);
+  void Close();  // ends every session; no-op when closed
+  bool IsOpen() const;
+  const std::string& DatabasePath() const;
+
+  // Checks the user code and password; a refusal gives one message for an
+  // unknown user, a wrong password and a user without password alike.
+  TLoginResult Login(std::string_view userCode, std::string_view password);
+  // A session for the user without a password, for the administration tool
+  // that already holds the database file; refused for an unknown user.
+  TLoginResult OpenTrustedSession(std::string_view userCode);
+  void Logout(const TSession& session);  // unknown sessions are ignored
+
+  // Runs the business method on the request text for the session's user.
+  // Unknown method, bad session, malformed request, missing rights: a
+  // negative result (TCallCode) with the message, and nothing stored.
+  TCallResult Call(const TSession& session, std::string_view method, std::string_view request);
+  // Every method name Call answers, in a stable order.
+  static std::vector<std::string> MethodNames();
+
+  // ---- administration (the kvsrv tool and tests; not reachable through Call).
+  // Each raises EDatabaseError with a Chinese message on bad input or when
+  // the server is closed; each change is one transaction.
+
+  // Adds a user and answers his ID; an empty password leaves him unable to log in.
+  int AddUser(std::string_view code, std::string_view name, std::string_view password);
+  void SetPassword(std::string_view userCode, std::string_view password);
+  // Adds or renames an account set and replaces its book types ("基金账套", "管理账套").
+  void AddAccountSet(int number, std::string_view name, const std::vector<std::string>& bookTypes);
+  // Makes the account set visible to the user with the rights bits (0..7).
+  void Grant(std::string_view userCode, int accountSet, int bits);
+  // Hides the account set from the user again.
+  void Revoke(std::string_view userCode, int accountSet);
+  void GrantForm(std::string_view userCode, std::string_view formName, int bits);
+  std::vector<TUserInfo> Users();
+  // Replaces the closures of every year the list names and marks those
+  // years covered; answers the number of weekday closures stored.
+  int ImportCalendar(std::string_view csvText, std::string_view source);
+  std::vector<int> CalendarYears();
+  // Records a fee accrual (kind "计提") or payment ("支付") on a day.
+  void AddBusinessData(int accountSet, int feeCategory, int day, std::string_view kind,
+                       std::string_view amount);
+  // Fixes the database date to a day ("yyyy-mm-dd"); "" returns to the clock.
+  void SetDatabaseDate(std::string_view date);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> FImpl;
+};

@@ -1,0 +1,105 @@
+// Method lookup and the helpers shared by the method files.
+#include "server/MethodContext.h"
+
+#include <ctime>
+
+#include "platform/data/XmlRecordsetWriter.h"
+#include "server/ServerDates.h"
+#include "server/SqliteDb.h"
+#include "server/TradingCalendar.h"
+
+namespace {
+
+const TMethodEntry* const kTables[] = {kRecordMethods, kCheckMethods, kHostMethods};
+
+}  // namespace
+
+TMethodHandler FindMethod(std::string_view name) {
+  for (const TMethodEntry* table : kTables) {
+    for (const TMethodEntry* e = table; e->Name; ++e) {
+      if (name == e->Name) return e->Handler;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> AllMethodNames() {
+  std::vector<std::string> names;
+  for (const TMethodEntry* table : kTables) {
+    for (const TMethodEntry* e = table; e->Name; ++e) names.emplace_back(e->Name);
+  }
+  return names;
+}
+
+int BookRights(TMethodContext& ctx, int accountSet) {
+  TSqliteStmt q(ctx.Db, "SELECT L_RIGHTS FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");
+  q.Bind(1, ctx.UserID).Bind(2, accountSet);
+  return q.Step() ? q.Int(0) : -1;
+}
+
+void RequireBookRight(TMethodContext& ctx, int accountSet, int bit, const char* action) {
+  const int rights = BookRights(ctx, accountSet);
+  if (rights >= 0 && (rights & bit) != 0) return;
+  const char* right = bit == kRightDelete ? "删除" : bit == kRightVerify ? "复核" : "编辑";
+  throw ERefusal(ccNoRights, "没有账套" + std::to_string(accountSet) + "的" + right + "权限，不能" +
+                                 action);
+}
+
+std::vector<int> VisibleBooks(TMethodContext& ctx, const std::vector<int>& ids) {
+  std::vector<int> visible;
+  TSqliteStmt q(ctx.Db, "SELECT 1 FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");
+  q.Bind(1, ctx.UserID);
+  for (int id : ids) {
+    q.Reset();
+    q.Bind(2, id);
+    if (q.Step()) visible.push_back(id);
+  }
+  return visible;
+}
+
+TTradingCalendar LoadCalendar(TSqliteDb& db) {
+  TTradingCalendar calendar;
+  TSqliteStmt years(db, "SELECT L_YEAR FROM calendar_years");
+  while (years.Step()) calendar.AddYear(years.Int(0));
+  TSqliteStmt closures(db, "SELECT D_DATE FROM calendar_closures");
+  while (closures.Step()) {
+    const int day = StoredDay(closures.TextView(0));
+    if (day != 0) calendar.AddClosure(day);
+  }
+  return calendar;
+}
+
+std::string NowStamp() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+  return buf;
+}
+
+int StoredDay(std::string_view text) {
+  int day = 0;
+  return ParseRequestDate(text, day) ? day : 0;
+}
+
+TColumnDef Column(const char* name, TDataTypeEnum type, int size) {
+  TColumnDef c;
+  c.Name = name;
+  c.Type = type;
+  c.DefinedSize = size;
+  return c;
+}
+
+std::string SingleValueReply(const char* name, TDataTypeEnum type, const Variant& value) {
+  TXmlRecordsetWriter w({Column(name, type, IsTextType(type) ? 50 : 0)});
+  w.AddRow({value});
+  return w.Finish();
+}
+
+TCallResult DataResult(std::string data, int result) {
+  TCallResult r;
+  r.Result = result;
+  r.Data = std::move(data);
+  return r;
+}

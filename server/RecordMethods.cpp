@@ -1,0 +1,282 @@
+// The fee settlement day methods that read and change records: list, view,
+// add, edit, delete, and the account-set name for the export. Every change
+// runs in one write transaction, so a refusal half-way stores nothing.
+#include <string>
+
+#include "platform/data/XmlRecordsetWriter.h"
+#include "server/MethodContext.h"
+#include "server/Request.h"
+#include "server/ServerDates.h"
+#include "server/SettlementRules.h"
+#include "server/SqliteDb.h"
+
+namespace {
+
+constexpr int kStateVerified = 1;
+constexpr int kStateNew = 2;
+constexpr int kStateModified = 3;
+
+constexpr const char* kRecordColumns =
+    "L_ID, L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR";
+
+std::vector<TColumnDef> RecordColumns() {
+  return {Column("L_ID", adInteger),   Column("L_ZTBH", adInteger), Column("L_FYLB", adInteger),
+          Column("L_JSFS", adInteger), Column("D_JSRQ", adDate),    Column("L_TXTS", adInteger),
+          Column("state", adInteger),  Column("VC_LLR", adVarWChar, 20),
+          Column("VC_FHR", adVarWChar, 20)};
+}
+
+// Fills row from a statement selecting kRecordColumns; the row's Variants
+// are reused so a long list allocates little.
+void ReadRecord(const TSqliteStmt& q, std::vector<Variant>& row) {
+  for (int i : {0, 1, 2, 3, 5, 6}) row[i] = Variant(q.Int(i));
+  row[4] = Variant::FromDate(static_cast<TDateTime>(StoredDay(q.TextView(4))));
+  for (int i : {7, 8}) {
+    if (q.IsNull(i)) row[i] = Variant::Null();
+    else row[i] = Variant(q.TextView(i));
+  }
+}
+
+int FeeCategory(const TRequest& r, const char* name) {
+  const int code = static_cast<int>(r.Int(name, -2147483647, 2147483647));
+  if (!IsFeeCategory(code)) {
+    throw ERequestError("费用类别代码无效（应为1、2、3或99）：" + std::to_string(code));
+  }
+  return code;
+}
+
+int SettleMethod(const TRequest& r, const char* name) {
+  const int code = static_cast<int>(r.Int(name, -2147483647, 2147483647));
+  if (!IsSettleMethod(code)) {
+    throw ERequestError("结算方式代码无效（应为1、2、3或99）：" + std::to_string(code));
+  }
+  return code;
+}
+
+struct TStoredRecord {
+  int ID = 0;
+  int AccountSet = 0;
+  int FeeCategory = 0;
+  int State = 0;
+};
+
+TStoredRecord LoadRecord(TMethodContext& ctx, int id) {
+  TSqliteStmt q(ctx.Db, "SELECT L_ID, L_ZTBH, L_FYLB, state FROM qavin_plus WHERE L_ID = ?");
+  q.Bind(1, id);
+  if (!q.Step()) throw ERefusal(ccNotFound, "费用结算日记录不存在或已被删除（ID=" + std::to_string(id) + "）");
+  return {q.Int(0), q.Int(1), q.Int(2), q.Int(3)};
+}
+
+std::string DuplicateMessage(int feeCategory) {
+  return std::string("该账套在该日期已经存在费用类别为") + FeeCategoryCaption(feeCategory) + "的记录!";
+}
+
+// ---- QAVIN_PLUS_LIST ------------------------------------------------------------
+
+TCallResult List(TMethodContext& ctx, const TRequest& r) {
+  const std::vector<int> requested = r.IdList("FundID");
+  const int begin = r.Date("BeginDate");
+  const int end = r.Date("EndDate");
+  TSqliteTransaction read(ctx.Db, false);
+  const std::vector<int> visible = VisibleBooks(ctx, requested);
+  TXmlRecordsetWriter w(RecordColumns());
+  if (!visible.empty()) {
+    std::string sql = std::string("SELECT ") + kRecordColumns +
+                      " FROM qavin_plus WHERE D_JSRQ BETWEEN ? AND ? AND L_ZTBH IN (";
+    for (std::size_t i = 0; i < visible.size(); ++i) sql += i ? ",?" : "?";
+    sql += ") ORDER BY L_ZTBH, L_FYLB, D_JSRQ";
+    TSqliteStmt q(ctx.Db, sql);
+    q.Bind(1, IsoDate(begin)).Bind(2, IsoDate(end));
+    for (std::size_t i = 0; i < visible.size(); ++i) q.Bind(static_cast<int>(i) + 3, visible[i]);
+    std::vector<Variant> row(9);
+    while (q.Step()) {
+      ReadRecord(q, row);
+      w.AddRow(row);
+    }
+  }
+  return DataResult(w.Finish());
+}
+
+// ---- QAVIN_PLUS_VIEW ------------------------------------------------------------
+
+TCallResult View(TMethodContext& ctx, const TRequest& r) {
+  const int id = r.Id("ItemID");
+  TSqliteTransaction read(ctx.Db, false);
+  const TStoredRecord rec = LoadRecord(ctx, id);
+  if (BookRights(ctx, rec.AccountSet) < 0) {
+    throw ERefusal(ccNoRights, "没有账套" + std::to_string(rec.AccountSet) + "的查看权限");
+  }
+  TSqliteStmt q(ctx.Db, std::string("SELECT ") + kRecordColumns + " FROM qavin_plus WHERE L_ID = ?");
+  q.Bind(1, id);
+  TXmlRecordsetWriter w(RecordColumns());
+  std::vector<Variant> row(9);
+  if (q.Step()) {
+    ReadRecord(q, row);
+    w.AddRow(row);
+  }
+  return DataResult(w.Finish());
+}
+
+// ---- QAVIN_PLUS_Del ---------------------------------------------------------------
+
+TCallResult Delete(TMethodContext& ctx, const TRequest& r) {
+  const int id = r.Id("ItemID");
+  TSqliteTransaction tx(ctx.Db);
+  const TStoredRecord rec = LoadRecord(ctx, id);
+  RequireBookRight(ctx, rec.AccountSet, kRightDelete, "删除费用结算日");
+  TSqliteStmt del(ctx.Db, "DELETE FROM qavin_plus WHERE L_ID = ?");
+  del.Bind(1, id).Run();
+  tx.Commit();
+  return DataResult({}, id);
+}
+
+// ---- QAVIN_PLUS_ADD -----------------------------------------------------------------
+
+struct TAddRequest {
+  int AccountSet = 0;
+  int FeeCategory = 0;
+  int Method = 0;
+  int Reminder = 0;
+  int Start = 0;
+  int End = 0;
+  int Day = 0;   // periodic methods only
+  int Mode = 0;
+};
+
+TAddRequest ReadAddRequest(const TRequest& r) {
+  TAddRequest a;
+  r.Id("ItemID");  // "0" for a new record; checked, not used
+  a.AccountSet = r.Id("FundID");
+  a.FeeCategory = FeeCategory(r, "Fylb");
+  a.Method = SettleMethod(r, "Jsfs");
+  a.Reminder = r.ReminderDays("Txts");
+  a.Start = r.Date("sDate");
+  a.End = r.Date("eDate");
+  a.Mode = static_cast<int>(r.Int("rqms", -2147483647, 2147483647));
+  if (!IsDateMode(a.Mode)) throw ERequestError("日期模式代码无效（应为0、1、2或3）：" + std::to_string(a.Mode));
+  if (IsPeriodicMethod(a.Method)) {
+    a.Day = static_cast<int>(r.Int("sDay", 1, 31));
+    // The two-digit day repeats sDay; a request where they differ is garbled.
+    if (r.Int("stmpDay", 1, 31) != a.Day) throw ERequestError("参数“stmpDay”与“sDay”不一致");
+    if (a.Start > a.End) throw ERequestError("开始日期不能大于结束日期");
+  } else {
+    // Single dates carry the day list and the two-digit day only as the
+    // dialog had them; the day list must still be numbers.
+    r.IdList("sDay");
+    r.Text("stmpDay");
+  }
+  return a;
+}
+
+bool HasBusinessData(TMethodContext& ctx, int accountSet, int feeCategory, int start, int end) {
+  TSqliteStmt q(ctx.Db,
+                "SELECT 1 FROM business_data WHERE L_ZTBH = ? AND L_FYLB = ? AND D_YWRQ BETWEEN ? AND ? "
+                "LIMIT 1");
+  q.Bind(1, accountSet).Bind(2, feeCategory).Bind(3, IsoDate(start)).Bind(4, IsoDate(end));
+  return q.Step();
+}
+
+TCallResult Add(TMethodContext& ctx, const TRequest& r) {
+  const TAddRequest a = ReadAddRequest(r);
+  TSqliteTransaction tx(ctx.Db);
+  RequireBookRight(ctx, a.AccountSet, kRightEdit, "新增费用结算日");
+  const int blockEnd = IsPeriodicMethod(a.Method) ? a.End : a.Start;
+  if (HasBusinessData(ctx, a.AccountSet, a.FeeCategory, a.Start, blockEnd)) {
+    throw ERefusal(ccConflict, std::string("该账套在该日期或日期期间已经存在费用类别为") +
+                                   FeeCategoryCaption(a.FeeCategory) + "的业务数据，不能新增费用结算日");
+  }
+  std::vector<int> dates;
+  if (IsPeriodicMethod(a.Method)) {
+    TTradingCalendar calendar;
+    if (a.Mode != dmNatural) calendar = LoadCalendar(ctx.Db);
+    dates = DeriveSettlementDates({a.Method, a.Day, a.Mode, a.Start, a.End}, calendar);
+  } else {
+    dates.push_back(a.Start);
+  }
+  const std::string now = NowStamp();
+  const std::string user = std::to_string(ctx.UserID);
+  TSqliteStmt insert(ctx.Db,
+                     "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, "
+                     "D_CREATED, D_CHANGED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                     "ON CONFLICT (L_ZTBH, L_FYLB, D_JSRQ) DO NOTHING");
+  TSqliteStmt find(ctx.Db, "SELECT L_ID FROM qavin_plus WHERE L_ZTBH = ? AND L_FYLB = ? AND D_JSRQ = ?");
+  insert.Bind(1, a.AccountSet).Bind(2, a.FeeCategory).Bind(3, a.Method).Bind(5, a.Reminder);
+  insert.Bind(6, kStateNew).Bind(7, user).Bind(8, now).Bind(9, now);
+  find.Bind(1, a.AccountSet).Bind(2, a.FeeCategory);
+  int last = 0;
+  for (int day : dates) {
+    const std::string date = IsoDate(day);
+    insert.Reset();
+    insert.Bind(4, date).Run();
+    if (ctx.Db.Changes() > 0) {
+      last = static_cast<int>(ctx.Db.LastInsertRowId());
+    } else {
+      // The date is already set for this account set and fee category: keep
+      // the stored record and answer its ID, so a repeat creates nothing.
+      find.Reset();
+      find.Bind(3, date);
+      if (find.Step()) last = find.Int(0);
+    }
+  }
+  tx.Commit();
+  return DataResult({}, last);
+}
+
+// ---- QAVIN_PLUS_EDIT ----------------------------------------------------------------
+
+TCallResult Edit(TMethodContext& ctx, const TRequest& r) {
+  const int id = r.Id("ItemID");
+  const int accountSet = r.Id("FundID");
+  const int reminder = r.ReminderDays("Txts");
+  const int day = r.Date("sDate");
+  const int feeCategory = FeeCategory(r, "L_FYLB");
+  TSqliteTransaction tx(ctx.Db);
+  const TStoredRecord rec = LoadRecord(ctx, id);
+  // The rights that count are those on the stored account set; a request
+  // naming another one would move the record, which editing does not do.
+  RequireBookRight(ctx, rec.AccountSet, kRightEdit, "修改费用结算日");
+  if (rec.AccountSet != accountSet || rec.FeeCategory != feeCategory) {
+    throw ERefusal(ccConflict, "修改请求的账套或费用类别与记录不一致，不能修改");
+  }
+  const int state = rec.State == kStateVerified ? kStateModified : rec.State;
+  TSqliteStmt update(ctx.Db,
+                     "UPDATE qavin_plus SET D_JSRQ = ?, L_TXTS = ?, state = ?, VC_LLR = ?, "
+                     "VC_FHR = CASE WHEN ? THEN NULL ELSE VC_FHR END, D_CHANGED = ? WHERE L_ID = ?");
+  update.Bind(1, IsoDate(day)).Bind(2, reminder).Bind(3, state).Bind(4, std::to_string(ctx.UserID));
+  update.Bind(5, rec.State == kStateVerified ? 1 : 0).Bind(6, NowStamp()).Bind(7, id);
+  try {
+    update.Run();
+  } catch (const ESqliteError& e) {
+    if (e.IsConstraint()) throw ERefusal(ccConflict, DuplicateMessage(rec.FeeCategory));
+    throw;
+  }
+  tx.Commit();
+  return DataResult({}, id);
+}
+
+// ---- GetZTMC_List_Trade -------------------------------------------------------------
+
+TCallResult AccountSetNames(TMethodContext& ctx, const TRequest& r) {
+  const std::vector<int> requested = r.IdList("ZTBH");
+  TSqliteTransaction read(ctx.Db, false);
+  TXmlRecordsetWriter w({Column("L_ZTBH", adInteger), Column("vc_name", adVarWChar, 100)});
+  TSqliteStmt q(ctx.Db, "SELECT VC_NAME FROM account_sets WHERE L_ZTBH = ?");
+  for (int id : VisibleBooks(ctx, requested)) {
+    q.Reset();
+    q.Bind(1, id);
+    if (q.Step()) w.AddRow({Variant(id), Variant(q.TextView(0))});
+  }
+  return DataResult(w.Finish());
+}
+
+}  // namespace
+
+const TMethodEntry kRecordMethods[] = {
+    {"QAVIN_PLUS_LIST", List},
+    {"QAVIN_PLUS_VIEW", View},
+    {"QAVIN_PLUS_ADD", Add},
+    {"QAVIN_PLUS_EDIT", Edit},
+    {"QAVIN_PLUS_Del", Delete},
+    {"GetZTMC_List_Trade", AccountSetNames},
+    {nullptr, nullptr},
+};

@@ -1,0 +1,47 @@
+// A business request: one XML element whose root attributes carry the
+// parameters. The readers check each value fully (numbers, codes, dates)
+// before any method touches the database, and raise ERequestError with the
+// message the client shows, in Chinese.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Exceptions.h"
+
+// A request the server refuses: malformed, incomplete or out of range.
+KV_DECLARE_EXCEPTION(ERequestError, Exception);
+
+class TRequest {
+ public:
+  // Parses the text; ERequestError when it is not one well-formed element.
+  explicit TRequest(std::string_view text);
+  ~TRequest();
+  TRequest(const TRequest&) = delete;
+  TRequest& operator=(const TRequest&) = delete;
+
+  // Whether the root element carries the attribute (an empty value counts).
+  bool Has(const char* name) const;
+  // The attribute's text as sent; ERequestError when it is missing.
+  std::string Text(const char* name) const;
+  // A whole number within [min, max]; ERequestError when missing, not a
+  // number or outside the range.
+  std::int64_t Int(const char* name, std::int64_t min, std::int64_t max) const;
+  // An account-set or record number (0 … 2^31−1).
+  int Id(const char* name) const;
+  // One or several numbers separated by commas (blanks around each allowed),
+  // duplicates dropped, in the order given; ERequestError when a piece is
+  // empty or not a number.
+  std::vector<int> IdList(const char* name) const;
+  // A date in one of the accepted forms (see ParseRequestDate).
+  int Date(const char* name) const;
+  // Reminder days as the client's numeric edit shows them: digits with or
+  // without thousands separators ("1,234"); 0 … 9999.
+  int ReminderDays(const char* name) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> FImpl;
+};

@@ -1,0 +1,113 @@
+// Schema scripts, one per version. A new version appends a script; a
+// released script never changes, so every file reaches the same schema.
+#include "server/Schema.h"
+
+#include <string>
+
+#include "server/SqliteDb.h"
+
+namespace {
+
+const char* const kMigrations[] = {
+    // Version 1: settlement-day records, account sets, users and rights,
+    // trading calendar, business data, settings.
+    R"sql(
+CREATE TABLE kv_settings (
+  VC_KEY TEXT PRIMARY KEY,
+  VC_VALUE TEXT NOT NULL
+);
+CREATE TABLE account_sets (
+  L_ZTBH INTEGER PRIMARY KEY,
+  VC_NAME TEXT NOT NULL
+);
+CREATE TABLE account_set_book_types (
+  L_ZTBH INTEGER NOT NULL REFERENCES account_sets(L_ZTBH) ON DELETE CASCADE,
+  VC_BOOKTYPE TEXT NOT NULL,
+  PRIMARY KEY (L_ZTBH, VC_BOOKTYPE)
+);
+CREATE TABLE users (
+  L_ID INTEGER PRIMARY KEY,
+  VC_CODE TEXT NOT NULL UNIQUE,
+  VC_NAME TEXT NOT NULL,
+  -- crypt(3) hash with its salt; empty while no password is set (login refused)
+  VC_PASSWORD_HASH TEXT NOT NULL DEFAULT ''
+);
+-- A row makes the account set visible to the user; the bits say what he may
+-- change: 1 edit and undo, 2 delete, 4 verify.
+CREATE TABLE user_book_rights (
+  L_USERID INTEGER NOT NULL REFERENCES users(L_ID) ON DELETE CASCADE,
+  L_ZTBH INTEGER NOT NULL REFERENCES account_sets(L_ZTBH) ON DELETE CASCADE,
+  L_RIGHTS INTEGER NOT NULL CHECK (L_RIGHTS BETWEEN 0 AND 7),
+  PRIMARY KEY (L_USERID, L_ZTBH)
+);
+CREATE TABLE user_form_rights (
+  L_USERID INTEGER NOT NULL REFERENCES users(L_ID) ON DELETE CASCADE,
+  VC_FORM TEXT NOT NULL,
+  L_RIGHTS INTEGER NOT NULL CHECK (L_RIGHTS BETWEEN 0 AND 7),
+  PRIMARY KEY (L_USERID, VC_FORM)
+);
+CREATE TABLE calendar_years (
+  L_YEAR INTEGER PRIMARY KEY,
+  D_IMPORTED TEXT NOT NULL,
+  VC_SOURCE TEXT NOT NULL
+);
+-- Weekday closures; weekends are closed by rule and not listed.
+CREATE TABLE calendar_closures (
+  D_DATE TEXT PRIMARY KEY,
+  VC_REASON TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE qavin_plus (
+  L_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  L_ZTBH INTEGER NOT NULL,
+  L_FYLB INTEGER NOT NULL CHECK (L_FYLB IN (1, 2, 3, 99)),
+  L_JSFS INTEGER NOT NULL CHECK (L_JSFS IN (1, 2, 3, 99)),
+  D_JSRQ TEXT NOT NULL,
+  L_TXTS INTEGER NOT NULL CHECK (L_TXTS BETWEEN 0 AND 9999),
+  state INTEGER NOT NULL DEFAULT 2 CHECK (state BETWEEN 0 AND 5),
+  VC_LLR TEXT,
+  VC_FHR TEXT,
+  D_CREATED TEXT NOT NULL,
+  D_CHANGED TEXT NOT NULL,
+  UNIQUE (L_ZTBH, L_FYLB, D_JSRQ)
+);
+-- Fee accruals (计提) and payments (支付); any of them in a period blocks new
+-- settlement days of that account set and fee category there.
+CREATE TABLE business_data (
+  L_ID INTEGER PRIMARY KEY,
+  L_ZTBH INTEGER NOT NULL,
+  L_FYLB INTEGER NOT NULL,
+  D_YWRQ TEXT NOT NULL,
+  VC_KIND TEXT NOT NULL,
+  N_AMOUNT NUMERIC NOT NULL DEFAULT 0
+);
+CREATE INDEX business_data_by_fee ON business_data (L_ZTBH, L_FYLB, D_YWRQ);
+)sql",
+};
+
+constexpr int kVersions = sizeof kMigrations / sizeof kMigrations[0];
+
+}  // namespace
+
+int CurrentSchemaVersion() { return kVersions; }
+
+int SchemaVersionOf(TSqliteDb& db) {
+  TSqliteStmt has(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv_schema_version'");
+  if (!has.Step()) return 0;
+  TSqliteStmt version(db, "SELECT MAX(version) FROM kv_schema_version");
+  return version.Step() ? version.Int(0) : 0;
+}
+
+int MigrateSchema(TSqliteDb& db) {
+  db.Exec("CREATE TABLE IF NOT EXISTS kv_schema_version (version INTEGER NOT NULL)");
+  const int before = SchemaVersionOf(db);
+  if (before > kVersions) {
+    throw EDatabaseError("数据库版本" + std::to_string(before) + "高于本程序支持的版本" +
+                         std::to_string(kVersions) + "，请升级程序");
+  }
+  for (int v = before; v < kVersions; ++v) {
+    db.Exec(kMigrations[v]);
+    TSqliteStmt mark(db, "INSERT INTO kv_schema_version (version) VALUES (?)");
+    mark.Bind(1, v + 1).Run();
+  }
+  return before;
+}

@@ -1,0 +1,85 @@
+// Two servers on one database file adding at the same time, as two host
+// processes would (and two threads with their own connections): every add
+// succeeds, none is lost, dates both add are stored once.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <thread>
+
+#include "server/ServerDates.h"
+#include "tests/server/ServerFixture.h"
+
+namespace {
+
+constexpr int kAdds = 150;
+
+// Adds one record a day from start on (kAdds days), each in its own call;
+// answers how many calls failed.
+int AddDays(const std::string& file, int start, int fylb) {
+  TBusinessServer server;
+  TServerOptions options;
+  options.SeedDemoData = false;
+  if (!server.Open(file, options)) return kAdds;
+  const TLoginResult login = server.OpenTrustedSession("alice");
+  if (!login.Ok) return kAdds;
+  int failed = 0;
+  for (int i = 0; i < kAdds; ++i) {
+    const std::string date = IsoDate(start + i);
+    const TCallResult r = server.Call(
+        login.Session, "QAVIN_PLUS_ADD",
+        "<Param ItemID=\"0\" FundID=\"1001\" Fylb=\"" + std::to_string(fylb) + "\" Jsfs=\"3\" Txts=\"5\" sDate=\"" +
+            date + "\" eDate=\"" + date + "\" sDay=\"0\"  rqms=\"0\" stmpDay=\"\" />");
+    // Reading between the writes must not fail either.
+    const TCallResult list = server.Call(login.Session, "QAVIN_PLUS_LIST",
+                                         "<param FundID=\"1001\" BeginDate=\"" + date + "\" EndDate=\"" + date + "\"/>");
+    if (r.Result <= 0 || list.Result != 0) ++failed;
+  }
+  return failed;
+}
+
+class Concurrency : public ServerTest {
+ protected:
+  // Both writers add the same days for fee 1 and days of their own for fee
+  // 2: the first are stored once, the second all.
+  void Check() {
+    const std::vector<std::string> overlap = Dates(1001, 1);
+    const std::vector<std::string> own = Dates(1001, 2);
+    EXPECT_EQ(overlap.size(), std::size_t(kAdds));
+    EXPECT_EQ(std::set<std::string>(overlap.begin(), overlap.end()).size(), overlap.size());
+    EXPECT_EQ(own.size(), std::size_t(2 * kAdds));
+  }
+  const int FStart = DayOf(2025, 1, 1);
+};
+
+TEST_F(Concurrency, TwoProcessesOnOneFile) {
+  const std::string file = FFolder.File("kv.db");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int failed = AddDays(file, FStart, 1) + AddDays(file, FStart + 1000, 2);
+    _exit(failed == 0 ? 0 : 1);
+  }
+  const int failed = AddDays(file, FStart, 1) + AddDays(file, FStart + 2000, 2);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process had failed calls";
+  EXPECT_EQ(failed, 0);
+  Check();
+}
+
+TEST_F(Concurrency, TwoConnectionsInOneProcess) {
+  const std::string file = FFolder.File("kv.db");
+  int failedA = -1;
+  int failedB = -1;
+  std::thread a([&] { failedA = AddDays(file, FStart, 1) + AddDays(file, FStart + 1000, 2); });
+  std::thread b([&] { failedB = AddDays(file, FStart, 1) + AddDays(file, FStart + 2000, 2); });
+  a.join();
+  b.join();
+  EXPECT_EQ(failedA, 0);
+  EXPECT_EQ(failedB, 0);
+  Check();
+}
+
+}  // namespace
