@@ -164,9 +164,9 @@ class TContainedAction : public TBasicAction {
   void SetActionList(TCustomActionList* Value);
   // The form loader calls this for an action nested in a list's description;
   // a parent that is not an action list is ignored.
-  void SetParentComponent(TComponent* AParent);
-  TComponent* GetParentComponent() const;
-  bool HasParent() const { return true; }
+  void SetParentComponent(TComponent* AParent) override;
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
 
   // Position in the action list (−1 outside a list); setting moves it there (clamped).
   int Index() const;

@@ -111,9 +111,9 @@ class TMenuItem : public TComponent {
   TMenu* GetParentMenu() const;
   // The form loader calls this for an item nested in a menu's or item's
   // description: the item becomes the last child there; other parents are ignored.
-  void SetParentComponent(TComponent* AParent);
-  TComponent* GetParentComponent() const;
-  bool HasParent() const { return true; }
+  void SetParentComponent(TComponent* AParent) override;
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
 
   // --- what it shows ---
   const std::string& Caption() const { return FCaption; }

@@ -142,7 +142,7 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* c = FComponents.back();
     Remove(c);
-    delete c;
+    FreeObject(c);
   }
 }
 

@@ -55,6 +55,8 @@ class TComponent : public TPersistent {
 
   // Second step of creation, after the most-derived constructor (see New<T>).
   virtual void AfterConstruction() {}
+  // Marks the component as being destroyed before the destructors run.
+  void BeforeDestruction() override { Destroying(); }
   // Marks the component (and its owned components) as being destroyed; safe to
   // call more than once. Destructors of descendants call it first.
   void Destroying();
@@ -91,11 +93,22 @@ class TComponent : public TPersistent {
   // Called after a form description has been applied to the component.
   virtual void Loaded();
 
+  // Nesting of components in a form description: an object written inside
+  // another's block is given that one as parent (a control its parent control,
+  // an action its action list, a menu item its parent item). Components that
+  // do not nest ignore it.
+  virtual void SetParentComponent(TComponent* Value) { (void)Value; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual bool HasParent() const { return false; }
+
+  // For the form loader, which marks components as loading (csLoading,
+  // csReading) while it applies a description.
+  void SetComponentStateItem(TComponentStateItem item, bool on);
+
  protected:
   // AComponent was inserted into or is leaving the owner tree, or a
   // free-notification partner is being freed. Passed on to owned components.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
-  void SetComponentStateItem(TComponentStateItem item, bool on);
   // Lets a descendant refuse a name (EComponentError); called before renaming.
   virtual void ValidateRename(TComponent* AComponent, const std::string& curName,
                               const std::string& newName);

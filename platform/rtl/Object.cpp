@@ -5,6 +5,12 @@
 
 TObject::~TObject() = default;
 
+void FreeObject(TObject* obj) {
+  if (obj == nullptr) return;
+  obj->BeforeDestruction();
+  delete obj;
+}
+
 KV_IMPLEMENT_CLASS(TObject) {}
 
 const TClassInfo* TObject::ClassInfo() const { return StaticClassInfo(); }

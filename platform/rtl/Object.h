@@ -37,6 +37,10 @@ class TObject {
 
   // The class name ("TButton").
   const std::string& ClassName() const;
+  // Runs just before the object is freed through FreeObject (or by its owner);
+  // descendants fire their destruction events here, while the whole object still exists.
+  virtual void BeforeDestruction() {}
+
   // Whether this object's class is the given one or derives from it.
   bool InheritsFrom(const TClassInfo* cls) const;
   template <class T>
@@ -45,10 +49,19 @@ class TObject {
   }
 };
 
+// Frees an object the way the platform's Free does: BeforeDestruction, then
+// the destructors. Null is fine.
+void FreeObject(TObject* obj);
+
 // Frees the object a pointer holds and clears the pointer; null is fine.
 template <class T>
 void FreeAndNil(T*& obj) {
   T* p = obj;
   obj = nullptr;
-  delete p;
+  FreeObject(p);
 }
+
+// For std::unique_ptr: objects that nobody owns are freed with FreeObject.
+struct TObjectDeleter {
+  void operator()(TObject* obj) const { FreeObject(obj); }
+};

@@ -58,3 +58,9 @@ const TResource* FindResourceFile(std::string_view module, std::string_view file
     if (sameText(it->Module, module) && sameText(it->FileName, fileName)) return &*it;
   return nullptr;
 }
+
+void ForEachResource(const std::function<void(const TResource&)>& visit) {
+  Table& t = table();
+  std::lock_guard<std::mutex> g(t.Lock);
+  for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it) visit(*it);
+}

@@ -3,6 +3,7 @@
 // them again when it unloads, so a lookup never sees a freed library's data.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,8 @@ void UnregisterResources(const void* begin, const void* end);
 // The resource of that module and name (names compared without regard to
 // case, as resource names are), or null.
 const TResource* FindResource(std::string_view module, std::string_view name);
-// A resource by file name (with extension) in any module, or null.
+// A resource by file name (with extension) in that module, or null.
 const TResource* FindResourceFile(std::string_view module, std::string_view fileName);
+// Calls visit for every registered resource, latest first; visit must not
+// register or unregister resources.
+void ForEachResource(const std::function<void(const TResource&)>& visit);

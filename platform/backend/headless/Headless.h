@@ -1,0 +1,132 @@
+// The headless backend: nothing is shown, input comes only from the test.
+// It is the default backend of the process (it registers itself when the
+// platform library loads).
+//  - The message loop never waits: with the queue empty, no input can come,
+//    so a modal loop whose form is still open raises EModalStall.
+//  - A modal loop first hands its form to the modal hook, where a test
+//    fills controls and sends clicks and keys.
+//  - Message boxes are recorded and answered from a queue of scripted
+//    answers (IDOK when it is empty).
+//  - Forms have fixed frames (border 3 and caption 19 pixels for single and
+//    dialog borders, 4 and 19 for sizeable ones, 3 and 15 for tool windows,
+//    none for bsNone) on a 1024 × 768 screen.
+//
+// The functions in namespace Headless inject input the way a user gives it:
+// they post the messages the system would post (to the window under the
+// mouse, or holding the capture; to the window with the focus), set the
+// cursor position, and run the message loop until nothing is left (Pump),
+// so the key state is that of each key message as it is handled. Input to
+// a disabled window (a form behind a modal dialog) is dropped and the
+// function answers false.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/Backend.h"
+#include "platform/forms/ControlTypes.h"
+
+class TCanvas;
+class TControl;
+class TCustomForm;
+
+// What a test does with a form that is about to run its modal loop.
+using TModalHook = std::function<void(TCustomForm* Form)>;
+
+struct TMessageBoxRecord {
+  std::string Text;
+  std::string Caption;
+  int Flags = 0;
+  int Answer = 0;
+};
+
+class THeadlessBackend : public TBackend {
+ public:
+  bool WaitForInput() override { return false; }
+  // Calls the modal hook (when set) with the form.
+  void ModalLoopStarted(TCustomForm* Form) override;
+  TRect ScreenRect() const override { return Rect(0, 0, 1024, 768); }
+  TRect FormFrame(TFormBorderStyle BorderStyle) const override;
+  void InvalidateControl(TControl*) override { ++FInvalidations; }
+  // Records the box and answers the next scripted answer (IDOK when none is left).
+  int MessageBox(const std::string& Text, const std::string& Caption, int Flags) override;
+  void CursorChanged(TCursor Cursor) override { FCursors.push_back(Cursor); }
+
+  // Installs the hook (empty: none) and answers the previous one.
+  TModalHook SetModalHook(TModalHook Hook);
+  // How many modal loops have started.
+  int ModalCount() const { return FModalCount; }
+
+  const std::vector<TMessageBoxRecord>& MessageBoxes() const { return FBoxes; }
+  void ClearMessageBoxes() { FBoxes.clear(); }
+  // The answer of the next message box (answers are used in order).
+  void PushMessageBoxAnswer(int Answer) { FAnswers.push_back(Answer); }
+  void ClearMessageBoxAnswers() { FAnswers.clear(); }
+
+  // Every screen cursor set, in order.
+  const std::vector<TCursor>& CursorHistory() const { return FCursors; }
+  int Invalidations() const { return FInvalidations; }
+
+ private:
+  TModalHook FHook;
+  int FModalCount = 0;
+  std::vector<TMessageBoxRecord> FBoxes;
+  std::vector<int> FAnswers;
+  std::vector<TCursor> FCursors;
+  int FInvalidations = 0;
+};
+
+// The installed backend when it is the headless one, else null.
+THeadlessBackend* HeadlessBackend();
+
+// Installs a modal hook for the life of the scope and puts the previous one back.
+class TModalHookScope {
+ public:
+  explicit TModalHookScope(TModalHook Hook);
+  ~TModalHookScope();
+  TModalHookScope(const TModalHookScope&) = delete;
+  TModalHookScope& operator=(const TModalHookScope&) = delete;
+
+ private:
+  TModalHook FPrevious;
+};
+
+namespace Headless {
+
+// Mouse input at client coordinates (X, Y) of Control, with the Shift keys
+// held (ssShift, ssCtrl, ssAlt). A control without a window gets it through
+// its parent's window. False when the window (or one of its parents) is disabled.
+bool MouseDown(TControl* Control, TMouseButton Button, TShiftState Shift, int X, int Y);
+bool MouseUp(TControl* Control, TMouseButton Button, TShiftState Shift, int X, int Y);
+bool MouseMove(TControl* Control, TShiftState Shift, int X, int Y);
+// Down and up at (X, Y).
+bool Click(TControl* Control, int X, int Y, TShiftState Shift = {}, TMouseButton Button = mbLeft);
+// Down and up at the centre of the control.
+bool Click(TControl* Control);
+// Down, up, double-click, up at (X, Y), as the system reports a double click.
+bool DblClick(TControl* Control, int X, int Y, TShiftState Shift = {});
+
+// Key input to the window with the focus (the active form's when no
+// control has it): modifier keys of Shift go down first. False when no
+// window could take it.
+bool KeyDown(WORD Key, TShiftState Shift = {});
+// The key goes up, then the modifier keys of Shift.
+bool KeyUp(WORD Key, TShiftState Shift = {});
+// KeyDown and KeyUp: a character key types its character through the loop's translation.
+bool PressKey(WORD Key, TShiftState Shift = {});
+// Types UTF-8 text: one WM_CHAR per byte, all bytes of one character
+// queued together (so a control can take the rest of a multi-byte
+// character with PeekMessage), the loop run after each character.
+bool TypeText(std::string_view Text);
+// Puts the text on the clipboard and sends WM_PASTE to the window with the focus.
+bool Paste(std::string_view Text);
+
+// Runs the message loop until the queue is empty, with the idle work (action updates) after it.
+void Pump();
+// Paints the control (and its children) onto Canvas with its top-left at (0, 0).
+void PaintControl(TControl* Control, TCanvas* Canvas);
+// Between tests: keys up, no capture, no focus, no hook, message boxes and answers cleared.
+void Reset();
+
+}  // namespace Headless
