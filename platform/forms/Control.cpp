@@ -589,13 +589,15 @@ void TControl::PaintWindow(TCanvas*) {}
 
 void TControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   if (Canvas == nullptr) return;
-  if (X == 0 && Y == 0) {
-    PaintWindow(Canvas);
-    return;
-  }
-  TControlCanvas shifted;
-  shifted.SetTarget(Canvas, Point(X, Y));
-  PaintWindow(&shifted);
+  // The control paints in its own coordinates; the canvas's origin puts them
+  // at (X, Y) of the surface, restored afterwards also when painting fails.
+  struct TOriginScope {
+    TCanvas* C;
+    TPoint Saved;
+    ~TOriginScope() { C->SetOrigin(Saved); }
+  } scope{Canvas, Canvas->Origin()};
+  Canvas->SetOrigin(Point(scope.Saved.X + X, scope.Saved.Y + Y));
+  PaintWindow(Canvas);
 }
 
 void TControl::Loaded() {

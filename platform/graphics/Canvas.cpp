@@ -46,37 +46,38 @@ void TCanvas::SetPen(TPen* Value) {
 void TCanvas::FillRect(const TRect& R) {
   if (FBrush->Style() == bsClear || IsRectEmpty(R)) return;
   TCallScope scope(*this, "FillRect");
-  DoFillRect(R);
+  DoFillRect(Moved(R));
 }
 
 void TCanvas::FrameRect(const TRect& R) {
   if (IsRectEmpty(R)) return;
   TCallScope scope(*this, "FrameRect");
-  DoFrameRect(R);
+  DoFrameRect(Moved(R));
 }
 
 void TCanvas::Rectangle(const TRect& R) {
   TCallScope scope(*this, "Rectangle");
-  DoRectangle(R);
+  DoRectangle(Moved(R));
 }
 
 void TCanvas::LineTo(int X, int Y) {
   TCallScope scope(*this, "LineTo");
   const TPoint to = Point(X, Y);
-  if (FPen->Style() != psClear) DoLine(FPenPos, to);
+  if (FPen->Style() != psClear) DoLine(Moved(FPenPos), Moved(to));
   FPenPos = to;
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   TCallScope scope(*this, "TextOut");
-  DoText(X, Y, Text, nullptr, 0);
+  DoText(X + FOrigin.X, Y + FOrigin.Y, Text, nullptr, 0);
   FPenPos = Point(X + TextWidth(Text), Y);
 }
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   TCallScope scope(*this, "TextRect");
-  if (FBrush->Style() != bsClear && !IsRectEmpty(R)) DoFillRect(R);
-  DoText(X, Y, Text, &R, 0);
+  const TRect r = Moved(R);
+  if (FBrush->Style() != bsClear && !IsRectEmpty(R)) DoFillRect(r);
+  DoText(X + FOrigin.X, Y + FOrigin.Y, Text, &r, 0);
 }
 
 int TCanvas::DrawText(const std::string& Text, TRect& R, std::uint32_t Format) {
@@ -86,10 +87,17 @@ int TCanvas::DrawText(const std::string& Text, TRect& R, std::uint32_t Format) {
     R = layout.Extent;
     return layout.Result;
   }
-  const TRect clip = R;
+  const TRect clip = Moved(R);
   for (const TTextLine& line : layout.Lines)
-    DoText(line.X, line.Y, line.Text, (Format & DT_NOCLIP) != 0 ? nullptr : &clip, Format);
+    DoText(line.X + FOrigin.X, line.Y + FOrigin.Y, line.Text, (Format & DT_NOCLIP) != 0 ? nullptr : &clip,
+           Format);
   return layout.Result;
+}
+
+TRect TCanvas::Moved(const TRect& R) const {
+  TRect r = R;
+  OffsetRect(r, FOrigin.X, FOrigin.Y);
+  return r;
 }
 
 int TCanvas::TextWidth(const std::string& Text) const { return FontMetrics().TextWidth(*FFont, Text); }
@@ -100,18 +108,18 @@ TSize TCanvas::TextExtent(const std::string& Text) const { return TSize{TextWidt
 
 bool TCanvas::DrawFrameControl(const TRect& R, std::uint32_t Type, std::uint32_t State) {
   TCallScope scope(*this, "DrawFrameControl");
-  DoFrameControl(R, Type, State);
+  DoFrameControl(Moved(R), Type, State);
   return true;
 }
 
 void TCanvas::Draw(int X, int Y, const TBitmap* Bitmap) {
   if (Bitmap == nullptr || Bitmap->Empty()) return;
   TCallScope scope(*this, "Draw");
-  DoDraw(Bounds(X, Y, Bitmap->Width(), Bitmap->Height()), *Bitmap);
+  DoDraw(Moved(Bounds(X, Y, Bitmap->Width(), Bitmap->Height())), *Bitmap);
 }
 
 void TCanvas::StretchDraw(const TRect& R, const TBitmap* Bitmap) {
   if (Bitmap == nullptr || Bitmap->Empty() || IsRectEmpty(R)) return;
   TCallScope scope(*this, "StretchDraw");
-  DoDraw(R, *Bitmap);
+  DoDraw(Moved(R), *Bitmap);
 }

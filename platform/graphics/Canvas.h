@@ -48,6 +48,11 @@ class TCanvas : public TPersistent {
   void SetPen(TPen* Value);
   TPoint PenPos() const { return FPenPos; }
   void SetPenPos(TPoint Value) { FPenPos = Value; }
+  // Where the caller's (0, 0) lies on the surface: every drawing call is
+  // shifted by it before it reaches the primitives, so a parent can paint a
+  // child at the child's position on one canvas. Starts at (0, 0).
+  TPoint Origin() const { return FOrigin; }
+  void SetOrigin(TPoint Value) { FOrigin = Value; }
 
   // Fills R with the brush; nothing with a clear brush or an empty R.
   void FillRect(const TRect& R);
@@ -101,6 +106,10 @@ class TCanvas : public TPersistent {
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TBrush> FBrush;
   std::unique_ptr<TPen> FPen;
+  TRect Moved(const TRect& R) const;
+  TPoint Moved(TPoint P) const { return Point(P.X + FOrigin.X, P.Y + FOrigin.Y); }
+
   TPoint FPenPos;
+  TPoint FOrigin;
   const char* FCall = "";
 };

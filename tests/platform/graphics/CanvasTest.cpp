@@ -115,6 +115,32 @@ TEST(CanvasTest, CalcRectMeasuresWithoutDrawing) {
   EXPECT_EQ(c.TextExtent("甲a"), (TSize{18, 14}));
 }
 
+TEST(CanvasTest, OriginShiftsEveryCallButNotMeasuring) {
+  TRecordingCanvas c;
+  c.Font()->SetHeight(-12);
+  c.SetOrigin(Point(100, 40));
+  c.FillRect(Rect(0, 0, 10, 10));
+  TRect cell = Rect(0, 0, 60, 20);
+  c.DrawText("ab", cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  c.DrawFrameControl(Rect(2, 2, 15, 15), DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+  c.MoveTo(0, 0);
+  c.LineTo(5, 0);
+  EXPECT_EQ(c.PenPos(), Point(5, 0));  // the caller's coordinates
+  TRect calc = Rect(0, 0, 0, 0);
+  c.DrawText("ab", calc, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(calc, Rect(0, 0, 12, 14));
+
+  ASSERT_EQ(c.Count(), 4);
+  EXPECT_EQ(c.Last(dkFillRect)->Rect, Rect(100, 40, 110, 50));
+  const TDrawCall* text = c.Last(dkText);
+  EXPECT_EQ(text->Call, "DrawText");
+  EXPECT_EQ(text->Rect, Rect(100, 40, 160, 60));  // the clip
+  EXPECT_EQ(text->Pos, Point(124, 43));           // centred in the shifted cell
+  EXPECT_EQ(text->Format, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  EXPECT_EQ(c.Last(dkFrameControl)->Rect, Rect(102, 42, 115, 55));
+  EXPECT_EQ(c.Last(dkLine)->Pos, Point(100, 40));
+}
+
 struct TCheckCase {
   const char* Name;
   std::uint32_t State;
