@@ -352,13 +352,25 @@ int TDataSet::RecordCount() const {
 
 int TDataSet::RecNo() const {
   if (!Active()) return -1;
+  // While a control paints a row, the record number is that row's, as the
+  // fields read it.
+  if (FDisplayRecNo > 0) return FDisplayRecNo;
+  return CursorRecNo();
+}
+
+int TDataSet::CursorRecNo() const {
+  if (!Active()) return -1;
   int p = FRecordset->AbsolutePosition();
   return p > 0 ? p : -1;
 }
 
 void TDataSet::SetRecNo(int value) {
   CheckActive();
-  if (value < 1 || value > FRecordset->RecordCount() || value == RecNo()) return;
+  if (value < 1 || value > FRecordset->RecordCount()) return;
+  if (value == CursorRecNo()) {
+    ClearDisplay();
+    return;
+  }
   ClearDisplay();
   Fire(FBeforeScroll);
   int from = SettlePosition();
@@ -630,7 +642,7 @@ int TDataLink::RecordCount() const {
 
 int TDataLink::RecNo() const {
   TDataSet* ds = DataSet();
-  return ds ? ds->RecNo() : -1;
+  return ds ? ds->CursorRecNo() : -1;
 }
 
 bool TDataLink::SetActiveRecNo(int recNo) {

@@ -61,8 +61,12 @@ class TDataSet : public TComponent {
   bool IsEmpty() const;  // True when closed
   int RecordCount() const;
   // 1-based number of the current record in the current sort and filter; -1
-  // when closed or empty. Setting it outside 1 … RecordCount does nothing.
+  // when closed or empty; while SetDisplayRecNo holds a record (a control
+  // painting a row), that record's number. Setting it outside 1 … RecordCount
+  // does nothing.
   int RecNo() const;
+  // The cursor's record number, whatever record is being displayed.
+  int CursorRecNo() const;
   void SetRecNo(int value);
 
   // Moves to the first record (in the current order) whose fields named in

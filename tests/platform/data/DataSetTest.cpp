@@ -386,6 +386,9 @@ TEST_F(DataSetTest, ALinkReadsAWindowOfRowsWithoutMovingTheCursor) {
   for (int r = 1; r <= link.RecordCount(); ++r) {
     ASSERT_TRUE(link.SetActiveRecNo(r));
     painted.push_back(id->AsInteger());
+    // Handlers asked while a row paints see that row's number; the link keeps the cursor's.
+    EXPECT_EQ(Data->RecNo(), r);
+    EXPECT_EQ(link.RecNo(), 2);
   }
   EXPECT_FALSE(link.SetActiveRecNo(9));
   link.SetActiveRecNo(0);
