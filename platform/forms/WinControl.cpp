@@ -94,8 +94,11 @@ TWinControl::~TWinControl() {
       FControls.pop_back();
     }
     c->FParent = nullptr;
-    delete c;
+    FreeObject(c);
   }
+  // Leave the parent while this is still a windowed control, so the parent
+  // takes it out of its list of windowed children.
+  if (FParent != nullptr) FParent->RemoveControl(this);
 }
 
 // --- the window -------------------------------------------------------------------
@@ -262,11 +265,18 @@ void TWinControl::InsertControl(TControl* AControl) {
 void TWinControl::RemoveControl(TControl* AControl) {
   if (AControl == nullptr || AControl->FParent != this) return;
   Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
-  if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
-    win->RemoveFocus(true);
-    win->DestroyHandle();
-    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), win), FWinControls.end());
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), win), FTabList.end());
+  // Found by address: a control that is being destroyed no longer answers as
+  // the class it was inserted as.
+  auto win = std::find_if(FWinControls.begin(), FWinControls.end(),
+                          [&](TWinControl* w) { return static_cast<TControl*>(w) == AControl; });
+  if (win != FWinControls.end()) {
+    TWinControl* w = *win;
+    if (!inDestroying(w)) {
+      w->RemoveFocus(true);
+      w->DestroyHandle();
+    }
+    FWinControls.erase(win);
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
   } else {
     if (CaptureControl() == AControl) CaptureControl() = nullptr;
     Invalidate();

@@ -81,6 +81,19 @@ class LayoutTest : public ::testing::Test {
   void SetUp() override { Headless::Reset(); }
 };
 
+TEST_F(LayoutTest, AWindowedChildFreedByCodeLeavesItsParent) {
+  auto parent = std::make_unique<TTestPanel>(nullptr);
+  auto* edit = new TTestEdit(parent.get());
+  auto* box = new TTestBox(parent.get());
+  edit->SetParent(parent.get());
+  box->SetParent(parent.get());
+  ASSERT_EQ(parent->ControlCount(), 2);
+  delete edit;  // windowed: must leave the windowed-children list
+  delete box;
+  EXPECT_EQ(parent->ControlCount(), 0);
+  parent.reset();  // frees nothing twice
+}
+
 TEST_F(LayoutTest, AnchoredChildrenFollowTheParentsEdges) {
   TTestPanel parent(nullptr);
   parent.SetBounds(0, 0, 200, 100);
