@@ -1,0 +1,116 @@
+// The host's report actions for toolbars: TRepExportAction (the base: a
+// source control and a title), TRepPrintAction (prints the source's grid
+// under the title) and TRepExportExcel (writes the source's rows to an
+// .xlsx file). The source is a grid, or a control holding one (a list
+// frame). Executing an action with an OnExecute handler runs the handler
+// instead. Where the file goes and what the user sees of the printout are
+// the host's: a save-folder presenter answers the folder of an export, a
+// print presenter receives the rendered PDF; both are replaceable, so tests
+// answer a temporary folder and read the PDF.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/actions/Action.h"
+
+class TControl;
+
+// Asks where to save FileName (a bare name such as "费用结算日.xlsx"): true
+// with the folder in Folder, false when the user cancelled.
+using TSaveFolderPresenter = std::function<bool(const std::string& FileName, std::string& Folder)>;
+// Shows (Preview) or prints the PDF at PdfFile, titled Title. The file is
+// removed when the presenter returns; a presenter that keeps it copies it.
+using TPrintPresenter = std::function<void(const std::string& PdfFile, const std::string& Title, bool Preview)>;
+
+// Install a presenter (empty: the default) and answer the one replaced. The
+// default save presenter answers the user's documents folder
+// ($XDG_DOCUMENTS_DIR, else $HOME/Documents when it exists, else $HOME); the
+// default print presenter hands the file to the platform's open command
+// ("xdg-open") when a desktop session exists and does nothing otherwise.
+TSaveFolderPresenter SetSaveFolderPresenter(TSaveFolderPresenter Presenter);
+TPrintPresenter SetPrintPresenter(TPrintPresenter Presenter);
+
+class TRepExportAction : public TAction {
+  KV_CLASS(TRepExportAction, TAction)
+
+ public:
+  explicit TRepExportAction(TComponent* AOwner);
+
+  // The grid, or the control holding it, whose rows the action reports (cleared when it is freed).
+  TControl* SourceControl() const { return FSourceControl; }
+  void SetSourceControl(TControl* Value);
+  // The report's title.
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  // Runs OnExecute when assigned; otherwise the report (ExecuteReport).
+  // False when the action is disabled.
+  bool Execute() override;
+  // The report itself; the base reports nothing. Errors propagate to the caller.
+  virtual void ExecuteReport() {}
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TControl* FSourceControl = nullptr;
+  std::string FTitle;
+};
+
+class TRepPrintAction : public TRepExportAction {
+  KV_CLASS(TRepPrintAction, TRepExportAction)
+
+ public:
+  explicit TRepPrintAction(TComponent* AOwner);
+
+  // True (default): the printout is shown in a preview first; False: it goes
+  // to the printer at once. Handed to the print presenter.
+  bool Preview() const { return FPreview; }
+  void SetPreview(bool Value) { FPreview = Value; }
+
+  // Renders the source's grid under the title to a PDF (kReportRowsPerPage
+  // rows a page) and hands it to the print presenter. Nothing without a grid.
+  void ExecuteReport() override;
+  // Pages of the last printout (0 before the first).
+  int LastPageCount() const { return FLastPageCount; }
+
+ private:
+  bool FPreview = true;
+  int FLastPageCount = 0;
+};
+
+class TRepExportExcel : public TRepExportAction {
+  KV_CLASS(TRepExportExcel, TRepExportAction)
+
+ public:
+  explicit TRepExportExcel(TComponent* AOwner);
+
+  // The file's name without extension; ".xlsx" is added. It is cleaned of
+  // path separators and other characters that would change where the file
+  // goes (CleanReportFileName); empty: the title.
+  const std::string& FileName() const { return FFileName; }
+  void SetFileName(const std::string& Value) { FFileName = Value; }
+  // True (default): the title is written across the first row, above the column titles.
+  bool ShowTitle() const { return FShowTitle; }
+  void SetShowTitle(bool Value) { FShowTitle = Value; }
+  // True (default): the save-folder presenter is asked where the file goes
+  // (cancelling writes nothing); False: it goes into DefaultFolder without asking.
+  bool AskFolder() const { return FAskFolder; }
+  void SetAskFolder(bool Value) { FAskFolder = Value; }
+  // The folder used without asking; "" for the default save presenter's answer.
+  const std::string& DefaultFolder() const { return FDefaultFolder; }
+  void SetDefaultFolder(const std::string& Value) { FDefaultFolder = Value; }
+
+  // Writes the source's grid to <folder>/<cleaned file name>.xlsx. Nothing
+  // without a grid or when the user cancels. Exception when the file cannot be written.
+  void ExecuteReport() override;
+  // The full name of the last file written ("" before the first).
+  const std::string& LastFile() const { return FLastFile; }
+
+ private:
+  std::string FFileName;
+  bool FShowTitle = true;
+  bool FAskFolder = true;
+  std::string FDefaultFolder;
+  std::string FLastFile;
+};

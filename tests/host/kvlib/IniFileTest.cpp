@@ -1,0 +1,178 @@
+// The ini reader and writer: case-insensitive sections and keys, other
+// content kept byte for byte on write, values read back as written, atomic
+// replacement of the file, and ReadIniValue's default.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/kvlib/kvIniFile.h"
+#include "platform/rtl/StringList.h"
+#include "TempDir.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+const char* const kHostIni =
+    "; host settings\r\n"
+    "[SysInfo]\r\n"
+    "AccountDateStep = 1\r\n"
+    "Server=local\r\n"
+    "\r\n"
+    "[LastSelect]\r\n"
+    "iCount=2\r\n"
+    "FieldName1=L_FYLB\r\n"
+    "FieldName5=stale\r\n"
+    "\r\n"
+    "[Other]\r\n"
+    "x=中文值\r\n";
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { writeFile(FFile, kHostIni); }
+  TTempDir FDir;
+  std::string FFile = FDir.File("kvhost.ini");
+};
+
+TEST_F(IniFileTest, ReadsSectionsAndKeysWithoutRegardToCase) {
+  TkvIniFile ini(FFile);
+  EXPECT_EQ(ini.ReadInteger("sysinfo", "ACCOUNTDATESTEP", 0), 1);
+  EXPECT_EQ(ini.ReadString("SYSINFO", "server", ""), "local");
+  EXPECT_EQ(ini.ReadString("other", "X", ""), "中文值");
+  EXPECT_EQ(ini.ReadString("Other", "missing", "dflt"), "dflt");
+  EXPECT_EQ(ini.ReadInteger("SysInfo", "Server", 7), 7) << "a text is no integer";
+  EXPECT_TRUE(ini.ValueExists("lastselect", "fieldname5"));
+  EXPECT_FALSE(ini.SectionExists("Nope"));
+}
+
+TEST_F(IniFileTest, WritingOneKeyKeepsEverythingElse) {
+  TkvIniFile ini(FFile);
+  ini.WriteString("lastselect", "ICOUNT", "3");      // existing key, other case: file spelling kept
+  ini.WriteString("LastSelect", "FieldTJ1", "0");    // new key in an existing section
+  ini.WriteString("New", "Key", "v");                // new section at the end
+  EXPECT_EQ(readFile(FFile),
+            "; host settings\r\n"
+            "[SysInfo]\r\n"
+            "AccountDateStep = 1\r\n"
+            "Server=local\r\n"
+            "\r\n"
+            "[LastSelect]\r\n"
+            "iCount=3\r\n"
+            "FieldName1=L_FYLB\r\n"
+            "FieldName5=stale\r\n"
+            "FieldTJ1=0\r\n"
+            "\r\n"
+            "[Other]\r\n"
+            "x=中文值\r\n"
+            "\r\n"
+            "[New]\r\n"
+            "Key=v\r\n");
+}
+
+TEST_F(IniFileTest, ValuesReadBackAsWritten) {
+  struct TRow {
+    const char* Name;
+    std::string Value;
+  } rows[] = {{"plain", "abc"},         {"utf8", "费用结算日"},       {"blanks", "  padded  "},
+              {"quoted", "\"q\""},      {"equals", "a=b;c"},         {"empty", ""},
+              {"date", "2024-01-01"}};
+  TkvIniFile ini(FFile);
+  for (const TRow& r : rows) ini.WriteString("Values", r.Name, r.Value);
+  TkvIniFile again(FFile);
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Name);
+    EXPECT_EQ(again.ReadString("Values", r.Name, "<missing>"), r.Value);
+  }
+  again.WriteInteger("Values", "int", -42);
+  again.WriteBool("Values", "flag", true);
+  again.WriteFloat("Values", "float", 1.5);
+  EXPECT_EQ(again.ReadInteger("values", "INT", 0), -42);
+  EXPECT_TRUE(again.ReadBool("values", "flag", false));
+  EXPECT_DOUBLE_EQ(again.ReadFloat("values", "float", 0), 1.5);
+}
+
+TEST_F(IniFileTest, SectionListsEraseAndDelete) {
+  TkvIniFile ini(FFile);
+  TStringList keys, sections, values;
+  ini.ReadSection("lastselect", &keys);
+  EXPECT_EQ(keys.CommaText(), "iCount,FieldName1,FieldName5");
+  ini.ReadSections(&sections);
+  EXPECT_EQ(sections.CommaText(), "SysInfo,LastSelect,Other");
+  ini.ReadSectionValues("SysInfo", &values);
+  EXPECT_EQ(values.Values("AccountDateStep"), "1");
+  ini.DeleteKey("LastSelect", "fieldname5");
+  ini.EraseSection("other");
+  EXPECT_EQ(readFile(FFile),
+            "; host settings\r\n[SysInfo]\r\nAccountDateStep = 1\r\nServer=local\r\n\r\n"
+            "[LastSelect]\r\niCount=2\r\nFieldName1=L_FYLB\r\n\r\n");
+}
+
+TEST_F(IniFileTest, WriteReplacesTheFileThroughARenameAndLeavesNoTemporary) {
+  std::filesystem::permissions(FFile, std::filesystem::perms(0640));
+  struct stat before {};
+  stat(FFile.c_str(), &before);
+  TkvIniFile(FFile).WriteString("SysInfo", "Server", "remote");
+  struct stat after {};
+  stat(FFile.c_str(), &after);
+  EXPECT_NE(before.st_ino, after.st_ino) << "the old file is replaced, not rewritten in place";
+  EXPECT_EQ(after.st_mode & 0777, 0640u) << "the file keeps its mode";
+  auto entries = std::distance(std::filesystem::directory_iterator(FDir.Path()), {});
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(IniFileTest, RefusesWhatWouldBreakTheFile) {
+  TkvIniFile ini(FFile);
+  std::string before = readFile(FFile);
+  EXPECT_THROW(ini.WriteString("Sys]Info", "k", "v"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("SysInfo", "k=1", "v"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("SysInfo", "", "v"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("SysInfo", "k", "line\n[Injected]"), EIniFileException);
+  EXPECT_EQ(readFile(FFile), before);
+  EXPECT_THROW(TkvIniFile(FDir.File("no/such/folder.ini")).WriteString("S", "k", "v"), EIniFileException);
+}
+
+TEST(ReadIniValue, PresetValueStaysUnlessAnIntegerIsStored) {
+  TTempDir dir;
+  std::string file = dir.File("host.ini");
+  writeFile(file, "[SysInfo]\nAccountDateStep=-2\nBad=x\n");
+  struct TRow {
+    const char* Name;
+    std::string File;
+    const char* Key;
+    bool Found;
+    int Value;
+  } rows[] = {{"stored", file, "accountdatestep", true, -2},
+              {"not an integer", file, "Bad", false, 5},
+              {"missing key", file, "Other", false, 5},
+              {"missing file", dir.File("none.ini"), "AccountDateStep", false, 5}};
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Name);
+    int value = 5;
+    EXPECT_EQ(ReadIniValue(r.File, "SysInfo", r.Key, value), r.Found);
+    EXPECT_EQ(value, r.Value);
+  }
+}
+
+TEST(IniFilename, IsTheProgramPathWithIniExtension) {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  ASSERT_GT(n, 0);
+  std::string exe(buf, static_cast<std::size_t>(n));
+  EXPECT_EQ(IniFilename, exe + ".ini") << "the test program has no extension of its own";
+}
+
+}  // namespace
