@@ -4,7 +4,6 @@
 #include "host/kvfa/Dllinterface.h"
 #include "host/kvfa/Session.h"
 #include "host/kvfa/XmlOperator.h"
-#include "host/kvlib/kvPublish.h"
 #include "host/kvlib/kvUtils.h"
 #include "platform/base/SysUtils.h"
 #include "platform/controls/Looks.h"

@@ -1,7 +1,7 @@
 // TkvCustomComboBox, TkvComboBoxValue and TkvCheckComboBox.
 #include "host/kvlib/kvComboBox.h"
 
-#include "host/kvlib/kvPublish.h"
+#include "platform/controls/PublishHelpers.h"
 #include "host/kvlib/kvUtils.h"
 #include "platform/base/SysUtils.h"
 #include "platform/controls/Looks.h"
@@ -9,7 +9,7 @@
 #include "platform/win/Messages.h"
 
 KV_IMPLEMENT_CLASS(TkvCustomComboBox) {
-  kvlib_detail::PublishCombo(b);
+  kv_controls::PublishComboBox(b);
   b.Prop("Values", &TkvCustomComboBox::Values, &TkvCustomComboBox::SetValues);
   b.Prop("ReadOnly", &TkvCustomComboBox::ReadOnly, &TkvCustomComboBox::SetReadOnly);
   b.Prop("ValueText", &TkvCustomComboBox::ValueText, &TkvCustomComboBox::SetValueText);

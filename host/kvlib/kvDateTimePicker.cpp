@@ -1,11 +1,11 @@
 // TkvfCommonCalendar, TkvfDateTimePicker and TkvfMonthCalendar.
 #include "host/kvlib/kvDateTimePicker.h"
 
-#include "host/kvlib/kvPublish.h"
+#include "platform/controls/PublishHelpers.h"
 #include "platform/win/Messages.h"
 
 KV_IMPLEMENT_CLASS(TkvfCommonCalendar) {
-  kvlib_detail::PublishControl(b);
+  kv_controls::PublishWinControl(b);
   b.Prop("Checked", &TDateTimePicker::Checked, &TkvfCommonCalendar::SetChecked);
   b.Prop("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate);
   b.Prop("DateTime", &TDateTimePicker::DateTime, &TkvfCommonCalendar::SetDateTime);

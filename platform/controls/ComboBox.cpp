@@ -17,29 +17,7 @@
 
 KV_IMPLEMENT_CLASS(TCustomComboBox) {}
 
-KV_IMPLEMENT_CLASS(TComboBox) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b);
-  kv_controls::PublishFocus(b);
-  b.Prop("AutoComplete", &TCustomComboBox::AutoComplete, &TCustomComboBox::SetAutoComplete);
-  b.Prop("AutoDropDown", &TCustomComboBox::AutoDropDown, &TCustomComboBox::SetAutoDropDown);
-  b.Prop("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount);
-  b.Prop("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight);
-  b.Prop("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength);
-  b.Prop("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted);
-  b.Prop("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle);
-  b.Prop("Text", &TControl::Text, &TControl::SetText);
-  b.Prop("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems);
-  b.Prop("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex);
-  b.Prop("OnChange", &TCustomComboBox::OnChange, &TCustomComboBox::SetOnChange);
-  b.Prop("OnCloseUp", &TCustomComboBox::OnCloseUp, &TCustomComboBox::SetOnCloseUp);
-  b.Prop("OnDrawItem", &TCustomComboBox::OnDrawItem, &TCustomComboBox::SetOnDrawItem);
-  b.Prop("OnDropDown", &TCustomComboBox::OnDropDown, &TCustomComboBox::SetOnDropDown);
-  b.Prop("OnMeasureItem", &TCustomComboBox::OnMeasureItem, &TCustomComboBox::SetOnMeasureItem);
-  b.Prop("OnSelect", &TCustomComboBox::OnSelect, &TCustomComboBox::SetOnSelect);
-}
+KV_IMPLEMENT_CLASS(TComboBox) { kv_controls::PublishComboBox(b); }
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     : TWinControl(AOwner), FItems(std::make_unique<TStringList>()), FCanvas(std::make_unique<TControlCanvas>()) {

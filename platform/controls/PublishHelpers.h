@@ -1,9 +1,11 @@
-// Private to platform/controls: the groups of inherited properties and events
-// the standard controls publish, so each class's description lists its own
-// properties and names the groups it takes. TControl already publishes
-// Left, Top, Width, Height, Cursor and Hint; TComponent Name and Tag.
+// The groups of inherited properties and events that controls publish, so
+// each class's description lists its own properties and names the groups it
+// takes; used by the standard controls and by controls built on them (the
+// host's). TControl already publishes Left, Top, Width, Height, Cursor and
+// Hint; TComponent Name and Tag.
 #pragma once
 #include "platform/actions/Menus.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/forms/WinControl.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/rtl/Rtti.h"
@@ -57,6 +59,39 @@ void PublishFocus(TClassBuilder<C>& b) {
   b.Prop("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown);
   b.Prop("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress);
   b.Prop("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp);
+}
+
+// Placement, font, colour, mouse and focus groups together: what an ordinary
+// windowed control publishes.
+template <class C>
+void PublishWinControl(TClassBuilder<C>& b) {
+  PublishPlacement(b);
+  PublishFont(b);
+  PublishColor(b);
+  PublishMouseEvents(b);
+  PublishFocus(b);
+}
+
+// What a combo box publishes: the windowed-control groups and its own.
+template <class C>
+void PublishComboBox(TClassBuilder<C>& b) {
+  PublishWinControl(b);
+  b.Prop("AutoComplete", &TCustomComboBox::AutoComplete, &TCustomComboBox::SetAutoComplete);
+  b.Prop("AutoDropDown", &TCustomComboBox::AutoDropDown, &TCustomComboBox::SetAutoDropDown);
+  b.Prop("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount);
+  b.Prop("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight);
+  b.Prop("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength);
+  b.Prop("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted);
+  b.Prop("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle);
+  b.Prop("Text", &TControl::Text, &TControl::SetText);
+  b.Prop("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems);
+  b.Prop("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex);
+  b.Prop("OnChange", &TCustomComboBox::OnChange, &TCustomComboBox::SetOnChange);
+  b.Prop("OnCloseUp", &TCustomComboBox::OnCloseUp, &TCustomComboBox::SetOnCloseUp);
+  b.Prop("OnDrawItem", &TCustomComboBox::OnDrawItem, &TCustomComboBox::SetOnDrawItem);
+  b.Prop("OnDropDown", &TCustomComboBox::OnDropDown, &TCustomComboBox::SetOnDropDown);
+  b.Prop("OnMeasureItem", &TCustomComboBox::OnMeasureItem, &TCustomComboBox::SetOnMeasureItem);
+  b.Prop("OnSelect", &TCustomComboBox::OnSelect, &TCustomComboBox::SetOnSelect);
 }
 
 }  // namespace kv_controls
