@@ -61,10 +61,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  UpdateWindowBounds();
   if (!FAnchorMove) UpdateAnchorRules();
   Invalidate();
   RequestAlign();
-  if (sized && !ComponentState().Contains(csLoading)) Resize();
+  if (sized) SizeChanged();
+}
+
+void TControl::SizeChanged() {
+  if (!ComponentState().Contains(csLoading)) Resize();
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }

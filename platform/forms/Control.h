@@ -230,6 +230,11 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   // After a change of size: raises OnResize.
   virtual void Resize();
+  // Steps of SetBounds that windowed controls extend: moving the window to
+  // the stored bounds, and what follows a change of size (here Resize, not
+  // while loading).
+  virtual void UpdateWindowBounds() {}
+  virtual void SizeChanged();
   // Asks the menu, or OnContextPopup first, to pop up at MousePos (client coordinates).
   virtual void DoContextPopup(TPoint MousePos, bool& Handled);
 

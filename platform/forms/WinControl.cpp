@@ -323,23 +323,14 @@ void TWinControl::Broadcast(TMessage& Message) {
 
 // --- geometry and alignment ---------------------------------------------------------
 
-void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
-  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
-  bool sized = AWidth != FWidth || AHeight != FHeight;
-  FLeft = ALeft;
-  FTop = ATop;
-  FWidth = AWidth;
-  FHeight = AHeight;
-  if (FHandle != 0) SetWindowPos(FHandle, 0, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (!FAnchorMove) UpdateAnchorRules();
-  Invalidate();
-  RequestAlign();
-  if (sized) {
-    Realign();
-    if (!inLoading(this)) Resize();
-  }
+void TWinControl::UpdateWindowBounds() {
+  if (FHandle != 0) SetWindowPos(FHandle, 0, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The children are placed anew before OnResize.
+void TWinControl::SizeChanged() {
+  Realign();
+  TControl::SizeChanged();
 }
 
 void TWinControl::RequestAlign() { TControl::RequestAlign(); }

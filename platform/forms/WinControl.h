@@ -142,7 +142,6 @@ class TWinControl : public TControl {
 
   // --- overrides ---------------------------------------------------------------------
 
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void SetEnabled(bool Value) override;
   void SetZOrder(bool TopMost) override;
   void WndProc(TMessage& Message) override;
@@ -154,6 +153,9 @@ class TWinControl : public TControl {
   void Loaded() override;
 
  protected:
+  void UpdateWindowBounds() override;
+  void SizeChanged() override;
+
   // The window's class, styles, position and caption. Descendants adjust the
   // inherited values (a child gets WS_CHILD, WS_VISIBLE when visible,
   // WS_DISABLED when disabled, WS_TABSTOP with a tab stop).
