@@ -12,11 +12,7 @@
 KV_IMPLEMENT_CLASS(TCustomNumEdit) {}
 
 KV_IMPLEMENT_CLASS(TCurrencyEdit) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b);
-  kv_controls::PublishFocus(b);
+  kv_controls::PublishWinControl(b);
   b.Prop("Alignment", &TCustomNumEdit::Alignment, &TCustomNumEdit::SetAlignment);
   b.Prop("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);

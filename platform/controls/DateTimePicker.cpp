@@ -11,11 +11,7 @@
 #include "platform/graphics/TextLayout.h"
 
 KV_IMPLEMENT_CLASS(TDateTimePicker) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b);
-  kv_controls::PublishFocus(b);
+  kv_controls::PublishWinControl(b);
   b.Prop("Checked", &TDateTimePicker::Checked, &TDateTimePicker::SetChecked);
   b.Prop("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate);
   b.Prop("DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat);

@@ -15,11 +15,7 @@
 KV_IMPLEMENT_CLASS(TCustomEdit) {}
 
 KV_IMPLEMENT_CLASS(TEdit) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b);
-  kv_controls::PublishFocus(b);
+  kv_controls::PublishWinControl(b);
   b.Prop("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);
   b.Prop("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase);

@@ -14,11 +14,7 @@ KV_IMPLEMENT_CLASS(TMemoStrings) {}
 KV_IMPLEMENT_CLASS(TCustomMemo) {}
 
 KV_IMPLEMENT_CLASS(TMemo) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b);
-  kv_controls::PublishFocus(b);
+  kv_controls::PublishWinControl(b);
   b.Prop("Alignment", &TCustomMemo::Alignment, &TCustomMemo::SetAlignment);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);
   b.Prop("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines);

@@ -12,11 +12,7 @@
 KV_IMPLEMENT_CLASS(TCustomPanel) {}
 
 KV_IMPLEMENT_CLASS(TPanel) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b);
-  kv_controls::PublishFocus(b);
+  kv_controls::PublishWinControl(b);
   b.Prop("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment);
   b.Prop("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner);
   b.Prop("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter);
@@ -31,11 +27,7 @@ KV_IMPLEMENT_CLASS(TPanel) {
 KV_IMPLEMENT_CLASS(TCustomGroupBox) {}
 
 KV_IMPLEMENT_CLASS(TGroupBox) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b);
-  kv_controls::PublishFocus(b);
+  kv_controls::PublishWinControl(b);
   b.Prop("Caption", &TControl::Caption, &TControl::SetCaption);
 }
 

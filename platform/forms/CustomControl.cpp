@@ -76,6 +76,24 @@ void TControlCanvas::DoDraw(const TRect& R, const TBitmap& Bitmap) {
     FTarget->StretchDraw(Shift(R), &Bitmap);
 }
 
+namespace {
+
+// Runs a control's Paint on Surface in the control's font, with the control's
+// Canvas answering Surface meanwhile (Slot), also when painting fails.
+template <class F>
+void paintThrough(TCanvas*& Slot, TCanvas* Surface, TFont* Font, F Paint) {
+  if (Surface == nullptr) return;
+  Surface->SetFont(Font);
+  struct TReset {
+    TCanvas*& S;
+    ~TReset() { S = nullptr; }
+  } reset{Slot};
+  Slot = Surface;
+  Paint();
+}
+
+}  // namespace
+
 // --- TGraphicControl ------------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TGraphicControl) {}
@@ -92,16 +110,7 @@ TCanvas* TGraphicControl::Canvas() const {
 void TGraphicControl::Paint() {}
 
 void TGraphicControl::PaintWindow(TCanvas* Surface) {
-  if (Surface == nullptr) return;
-  Surface->SetFont(Font());
-  FPaintCanvas = Surface;
-  try {
-    Paint();
-  } catch (...) {
-    FPaintCanvas = nullptr;
-    throw;
-  }
-  FPaintCanvas = nullptr;
+  paintThrough(FPaintCanvas, Surface, Font(), [this] { Paint(); });
 }
 
 // --- TCustomControl ------------------------------------------------------------------------
@@ -120,14 +129,5 @@ TCanvas* TCustomControl::Canvas() const {
 void TCustomControl::Paint() {}
 
 void TCustomControl::PaintWindow(TCanvas* Surface) {
-  if (Surface == nullptr) return;
-  Surface->SetFont(Font());
-  FPaintCanvas = Surface;
-  try {
-    Paint();
-  } catch (...) {
-    FPaintCanvas = nullptr;
-    throw;
-  }
-  FPaintCanvas = nullptr;
+  paintThrough(FPaintCanvas, Surface, Font(), [this] { Paint(); });
 }
