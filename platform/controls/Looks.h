@@ -12,7 +12,7 @@
 
 #include "platform/controls/StdTypes.h"
 #include "platform/graphics/Colors.h"
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class TCanvas;
 

@@ -6,7 +6,7 @@
 // taRightJustify` or `Style = csDropDownList`.
 #pragma once
 #include "platform/forms/ControlTypes.h"
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/rtl/Set.h"
 
 class TTypeInfo;

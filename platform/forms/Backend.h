@@ -14,7 +14,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/forms/ControlTypes.h"
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class TControl;
 class TCustomForm;

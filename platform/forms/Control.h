@@ -25,7 +25,7 @@
 
 #include "platform/forms/ControlTypes.h"
 #include "platform/graphics/Colors.h"
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/rtl/Component.h"
 
 class TBasicAction;

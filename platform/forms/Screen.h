@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/forms/ControlTypes.h"
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/rtl/Component.h"
 
 class TCustomForm;

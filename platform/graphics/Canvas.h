@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/graphics/TextLayout.h"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class TFont;
 class TFontMetrics;

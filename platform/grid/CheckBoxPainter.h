@@ -7,7 +7,7 @@
 // frame control every time, which keeps the state visible to the canvas.
 #pragma once
 #include "platform/controls/StdTypes.h"
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class TCanvas;
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/grid/GridTypes.h"
 
 struct TGridLayoutInputEh {

@@ -6,7 +6,7 @@
 // so no pixel numbers live in the grid itself.
 #pragma once
 #include "platform/graphics/Colors.h"
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/grid/GridTypes.h"
 
 class TCanvas;

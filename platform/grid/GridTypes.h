@@ -5,7 +5,7 @@
 // `Options = [dgTitles, dgIndicator]` or `OptionsEh = [dghFixed3D]`.
 #pragma once
 #include "platform/graphics/Colors.h"
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Set.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/graphics/Geometry.h"
+#include "platform/base/Geometry.h"
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
