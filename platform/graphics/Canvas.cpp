@@ -123,3 +123,36 @@ void TCanvas::StretchDraw(const TRect& R, const TBitmap* Bitmap) {
   TCallScope scope(*this, "StretchDraw");
   DoDraw(Moved(R), *Bitmap);
 }
+
+void TCanvas::IntersectClipRect(const TRect& R) {
+  const TRect r = Moved(R);
+  if (FHasClip) {
+    TRect both;
+    if (!::IntersectRect(both, FClip, r)) both = TRect{};
+    FClip = both;
+  } else {
+    FClip = r;
+    FHasClip = true;
+  }
+  ClipChanged();
+}
+
+void TCanvas::SaveClip() { FSavedClips.push_back(TSavedClip{FHasClip, FClip}); }
+
+void TCanvas::RestoreClip() {
+  if (FSavedClips.empty()) return;
+  const TSavedClip saved = FSavedClips.back();
+  FSavedClips.pop_back();
+  if (saved.HasClip == FHasClip && (!FHasClip || saved.Clip == FClip)) return;
+  FHasClip = saved.HasClip;
+  FClip = saved.Clip;
+  ClipChanged();
+}
+
+TRect TCanvas::ClipRect() const {
+  if (FHasClip) return FClip;
+  constexpr int far = 1 << 29;
+  return ::Rect(-far, -far, far, far);
+}
+
+void TCanvas::ClipChanged() { DoSetClip(FHasClip ? &FClip : nullptr); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/graphics/GraphicsObjects.h"
@@ -54,6 +55,19 @@ class TCanvas : public TPersistent {
   TPoint Origin() const { return FOrigin; }
   void SetOrigin(TPoint Value) { FOrigin = Value; }
 
+  // Clipping: nothing is drawn outside the clip rectangle. A new canvas has
+  // none. IntersectClipRect narrows the clip to R (caller coordinates, moved
+  // by the origin); SaveClip pushes the current clip and RestoreClip pops it
+  // (a RestoreClip with nothing saved does nothing). A control that paints
+  // past its bounds is cut by the clip its parent set.
+  void IntersectClipRect(const TRect& R);
+  void SaveClip();
+  void RestoreClip();
+  // Whether a clip is set, and the clip in surface coordinates (the whole
+  // plane, as far as a TRect goes, when none is set).
+  bool HasClip() const { return FHasClip; }
+  TRect ClipRect() const;
+
   // Fills R with the brush; nothing with a clear brush or an empty R.
   void FillRect(const TRect& R);
   // A one-pixel border just inside R in the brush colour.
@@ -98,6 +112,9 @@ class TCanvas : public TPersistent {
   virtual void DoText(int X, int Y, const std::string& Text, const TRect* Clip, std::uint32_t Format) = 0;
   virtual void DoFrameControl(const TRect& R, std::uint32_t Type, std::uint32_t State) = 0;
   virtual void DoDraw(const TRect& R, const TBitmap& Bitmap) = 0;
+  // The clip changed: Clip is the new one in surface coordinates, null when
+  // none is set. Primitives that follow are cut to it by the backend.
+  virtual void DoSetClip(const TRect* Clip) { (void)Clip; }
   const char* CurrentCall() const { return FCall; }
 
  private:
@@ -109,7 +126,16 @@ class TCanvas : public TPersistent {
   TRect Moved(const TRect& R) const;
   TPoint Moved(TPoint P) const { return Point(P.X + FOrigin.X, P.Y + FOrigin.Y); }
 
+  void ClipChanged();
+
   TPoint FPenPos;
   TPoint FOrigin;
+  bool FHasClip = false;
+  TRect FClip;
+  struct TSavedClip {
+    bool HasClip;
+    TRect Clip;
+  };
+  std::vector<TSavedClip> FSavedClips;
   const char* FCall = "";
 };

@@ -17,8 +17,22 @@ TDrawCall& TRecordingCanvas::Add(TDrawKind Kind, const TRect& R) {
   c.PenWidth = Pen()->Width();
   c.PenStyle = Pen()->Style();
   c.Font = TFontSnapshot{Font()->Name(), Font()->Height(), Font()->Style(), Font()->Color(), Font()->Charset()};
+  c.HasClip = FHasClip;
+  c.ClipRect = FClip;
   FCalls.push_back(std::move(c));
   return FCalls.back();
+}
+
+void TRecordingCanvas::DoSetClip(const TRect* Clip) {
+  FHasClip = Clip != nullptr;
+  FClip = Clip != nullptr ? *Clip : TRect{};
+}
+
+TRect TDrawCall::Visible() const {
+  if (!HasClip) return Rect;
+  TRect r;
+  if (!IntersectRect(r, Rect, ClipRect)) return TRect{};
+  return r;
 }
 
 void TRecordingCanvas::DoFillRect(const TRect& R) { Add(dkFillRect, R); }
@@ -84,7 +98,7 @@ const TDrawCall* TRecordingCanvas::Last(TDrawKind Kind) const {
 TColor TRecordingCanvas::FillColorAt(TPoint P, TColor Default) const {
   for (auto it = FCalls.rbegin(); it != FCalls.rend(); ++it) {
     const bool fills = it->Kind == dkFillRect || (it->Kind == dkRectangle && it->BrushStyle != bsClear);
-    if (fills && PtInRect(it->Rect, P)) return it->BrushColor;
+    if (fills && PtInRect(it->Visible(), P)) return it->BrushColor;
   }
   return Default;
 }

@@ -1,6 +1,8 @@
 // TRecordingCanvas: the headless canvas. It draws nothing and keeps every
-// primitive a drawing call produced, with the rectangle, colours, pen, font
-// and text in force at that moment, so tests can ask what was painted where.
+// primitive a drawing call produced, with the rectangle, colours, pen, font,
+// text and clip in force at that moment, so tests can ask what was painted
+// where. Queries about pixels (FillColorAt, Visible) honour the clip: a call
+// cut away by the clip is recorded but covers nothing.
 #pragma once
 #include <string>
 #include <string_view>
@@ -38,6 +40,12 @@ struct TDrawCall {
   TPenStyle PenStyle = psSolid;
   TFontSnapshot Font;
   int BitmapWidth = 0, BitmapHeight = 0;  // bitmap only
+  // The canvas clip in force (surface coordinates); HasClip false when none.
+  bool HasClip = false;
+  TRect ClipRect;
+
+  // The part of Rect that reaches the surface (Rect cut to the clip; empty when nothing does).
+  TRect Visible() const;
 
   bool IsCheckBox() const { return Kind == dkFrameControl && Format == DFC_BUTTON && (State & 0x1F) == DFCS_BUTTONCHECK; }
   bool Checked() const { return (State & DFCS_CHECKED) != 0; }
@@ -74,9 +82,12 @@ class TRecordingCanvas : public TCanvas {
   void DoText(int X, int Y, const std::string& Text, const TRect* Clip, std::uint32_t Format) override;
   void DoFrameControl(const TRect& R, std::uint32_t Type, std::uint32_t State) override;
   void DoDraw(const TRect& R, const TBitmap& Bitmap) override;
+  void DoSetClip(const TRect* Clip) override;
 
  private:
   TDrawCall& Add(TDrawKind Kind, const TRect& R);
 
   std::vector<TDrawCall> FCalls;
+  bool FHasClip = false;
+  TRect FClip;
 };

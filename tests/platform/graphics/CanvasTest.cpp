@@ -141,6 +141,32 @@ TEST(CanvasTest, OriginShiftsEveryCallButNotMeasuring) {
   EXPECT_EQ(c.Last(dkLine)->Pos, Point(100, 40));
 }
 
+TEST(CanvasTest, ClipCutsFillsAndIsRestoredInOrder) {
+  TRecordingCanvas c;
+  c.Brush()->SetColor(clRed);
+  c.SetOrigin(Point(10, 10));
+  c.SaveClip();
+  c.IntersectClipRect(Rect(0, 0, 20, 20));  // surface 10..30
+  c.SaveClip();
+  c.IntersectClipRect(Rect(15, 15, 50, 50));  // narrowed to surface 25..30
+  EXPECT_EQ(c.ClipRect(), Rect(25, 25, 30, 30));
+  c.FillRect(Rect(0, 0, 100, 100));
+  c.RestoreClip();
+  EXPECT_EQ(c.ClipRect(), Rect(10, 10, 30, 30));
+  c.Brush()->SetColor(clBlue);
+  c.FillRect(Rect(30, 0, 60, 10));  // wholly outside the clip
+  c.RestoreClip();
+  c.RestoreClip();  // nothing saved: no change
+  EXPECT_FALSE(c.HasClip());
+
+  ASSERT_EQ(c.Count(), 2);
+  EXPECT_EQ(c.Calls()[0].Visible(), Rect(25, 25, 30, 30));
+  EXPECT_TRUE(IsRectEmpty(c.Calls()[1].Visible()));
+  EXPECT_EQ(c.FillColorAt(Point(26, 26)), clRed);
+  EXPECT_EQ(c.FillColorAt(Point(12, 12)), clNone);  // inside the fill, outside its clip
+  EXPECT_EQ(c.FillColorAt(Point(45, 12)), clNone);   // the blue fill was cut away whole
+}
+
 struct TCheckCase {
   const char* Name;
   std::uint32_t State;
