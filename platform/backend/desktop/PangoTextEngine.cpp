@@ -210,15 +210,22 @@ std::string TPangoTextEngine::ResolveFamily(const std::string& Name, bool Chines
 
 TPangoFace& TPangoTextEngine::Face(const TFont& Font) {
   const bool bold = Font.Style().Contains(fsBold), italic = Font.Style().Contains(fsItalic);
+  // Layout measures one font many times in a row.
+  if (FLastFace != nullptr && FLastFace->Height == Font.Height() && FLastFace->Bold == bold &&
+      FLastFace->Italic == italic && FLastFace->Name == Font.Name())
+    return *FLastFace;
   std::string key = Font.Name();
   key += '\x1f';
   key += std::to_string(Font.Height());
   key += bold ? 'b' : '-';
   key += italic ? 'i' : '-';
-  if (FLastFace != nullptr && key == FLastKey) return *FLastFace;
   auto it = FFaces.find(key);
   if (it == FFaces.end()) {
     auto face = std::make_unique<TPangoFace>();
+    face->Name = Font.Name();
+    face->Height = Font.Height();
+    face->Bold = bold;
+    face->Italic = italic;
     const TKnownFace kind = Classify(Font.Name());
     const std::string primary = ResolveFamily(Font.Name(), kind.Chinese, kind.Generic);
     const std::string cjk = ResolveFamily(std::string(), true, kind.Generic);
@@ -243,7 +250,6 @@ TPangoFace& TPangoTextEngine::Face(const TFont& Font) {
       measure(std::max(1, static_cast<int>(std::lround(double(h) * h / (face->Ascent + face->Descent)))));
     it = FFaces.emplace(key, std::move(face)).first;
   }
-  FLastKey = std::move(key);
   FLastFace = it->second.get();
   return *FLastFace;
 }

@@ -37,6 +37,9 @@ struct TPangoGlyph {
 
 // One platform font (face, height, bold, italic) set up for pango.
 struct TPangoFace {
+  std::string Name;  // the platform font it stands for
+  int Height = 0;
+  bool Bold = false, Italic = false;
   std::string Family;  // the pango family list
   PangoFontDescription* Desc = nullptr;
   int Ascent = 0;   // pixels above the baseline
@@ -89,5 +92,4 @@ class TPangoTextEngine {
   bool FUnderline = false, FStrikeOut = false;
   std::unordered_map<std::string, std::unique_ptr<TPangoFace>> FFaces;
   TPangoFace* FLastFace = nullptr;
-  std::string FLastKey;
 };

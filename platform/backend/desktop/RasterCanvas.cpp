@@ -126,6 +126,11 @@ TRasterCanvas::TRasterCanvas(int Width, int Height, int Scale, const TPangoFontM
       FScale(Scale >= 2 ? 2 : 1),
       FFonts(Fonts != nullptr ? Fonts : &DesktopFontMetrics()) {
   FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, FWidth * FScale, FHeight * FScale);
+  if (cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS) {
+    const std::string why = cairo_status_to_string(cairo_surface_status(FSurface));
+    cairo_surface_destroy(FSurface);
+    throw Exception("Cannot make a picture of " + std::to_string(FWidth) + " x " + std::to_string(FHeight) + ": " + why);
+  }
   FCr = cairo_create(FSurface);
   cairo_scale(FCr, FScale, FScale);
   FillArea(Rect(0, 0, FWidth, FHeight), Background);

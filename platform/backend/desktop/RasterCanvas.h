@@ -30,6 +30,7 @@ class TRasterCanvas : public TCanvas {
   // A surface of Width × Height logical pixels (negative sizes count as 0)
   // at Scale 1 or 2 (other values are taken as the nearer of them), filled
   // with Background; text is drawn with Fonts (null: DesktopFontMetrics()).
+  // Exception "Cannot make a picture of …" when cairo cannot hold that many pixels.
   TRasterCanvas(int Width, int Height, int Scale = 1, const TPangoFontMetrics* Fonts = nullptr,
                 TColor Background = clWhite);
   ~TRasterCanvas() override;

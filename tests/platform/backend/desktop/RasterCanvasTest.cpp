@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesktopTestSupport.h"
+#include "platform/base/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Resources.h"
 
@@ -179,6 +180,16 @@ const TPixelRow kPixelRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Primitives, RasterPixelTest, ::testing::ValuesIn(kPixelRows),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(RasterCanvasTest, SizesAreClampedOrRefused) {
+  TRasterCanvas empty(-5, 3, 7, &PinnedFontMetrics());
+  EXPECT_EQ(empty.Width(), 0);
+  EXPECT_EQ(empty.Scale(), 2);
+  EXPECT_EQ(empty.PixelAt(0, 0), clNone);
+  empty.Brush()->SetColor(clRed);
+  empty.FillRect(Rect(0, 0, 4, 4));  // nothing to draw on, nothing breaks
+  EXPECT_THROW(TRasterCanvas(100000, 100000, 1, &PinnedFontMetrics()), Exception);
+}
 
 using RasterTextTest = PinnedFontsTest;
 
