@@ -37,7 +37,6 @@ struct TToolArgs {
   std::string DemoPasswordFile;    // init --demo-password-file
   bool NoDemo = false;             // init --no-demo
   std::vector<std::string> Types;  // book-add / book-rename --type
-  bool TypesGiven = false;         // whether --type appeared
 };
 
 struct TToolCommand {

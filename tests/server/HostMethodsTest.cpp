@@ -225,7 +225,9 @@ TEST(ServerFile, SettingsFileWithByteOrderMarkCommentsAndQuotes) {
     TBusinessServer server;
     ASSERT_TRUE(server.Open(folder.File("conf" + std::to_string(n++) + ".db")));
     EXPECT_EQ(server.Users()[0].HasPassword, !r.Password.empty());
-    if (!r.Password.empty()) EXPECT_TRUE(server.Login("admin", r.Password).Ok);
+    if (!r.Password.empty()) {
+      EXPECT_TRUE(server.Login("admin", r.Password).Ok);
+    }
   }
 }
 

@@ -65,8 +65,11 @@ void RunCases(const TTempFolder& folder, const TToolCase* begin, const TToolCase
     SCOPED_TRACE(c->Args);
     const TRun r = RunTool(folder, c->Args, c->Input);
     EXPECT_EQ(r.Status, c->Status) << r.Out << r.Err;
-    if (*c->Out) EXPECT_NE(r.Out.find(c->Out), std::string::npos) << r.Out;
-    else EXPECT_EQ(r.Out, "");
+    if (*c->Out) {
+      EXPECT_NE(r.Out.find(c->Out), std::string::npos) << r.Out;
+    } else {
+      EXPECT_EQ(r.Out, "");
+    }
     if (*c->Err) {
       EXPECT_NE(r.Err.find(c->Err), std::string::npos) << r.Err;
       EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << "one line: " << r.Err;
