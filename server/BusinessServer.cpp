@@ -5,9 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -48,6 +50,27 @@ std::string Trimmed(std::string s) {
   return s.substr(i);
 }
 
+// The value of "key = value" in the settings text: a byte-order mark at the
+// start, blank lines and comments ("#", ";") are skipped, blanks around the
+// value dropped and one pair of matching quotes around it removed, so a
+// value may keep blanks at its ends. "" when the key is missing.
+std::string SettingValue(std::string_view text, std::string_view key) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    const std::string line = Trimmed(std::string(text.substr(0, nl)));
+    text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos || Trimmed(line.substr(0, eq)) != key) continue;
+    std::string value = Trimmed(line.substr(eq + 1));
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+      value = value.substr(1, value.size() - 2);
+    return value;
+  }
+  return {};
+}
+
 // "demo_password = …" from the user's kvsrv.conf, "" when there is none.
 std::string ConfiguredDemoPassword() {
   std::string dir = Env("XDG_CONFIG_HOME");
@@ -56,14 +79,9 @@ std::string ConfiguredDemoPassword() {
     if (home.empty()) return {};
     dir = home + "/.config";
   }
-  std::ifstream in(dir + "/kvqavin/kvsrv.conf");
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos || Trimmed(line.substr(0, eq)) != "demo_password") continue;
-    return Trimmed(line.substr(eq + 1));
-  }
-  return {};
+  std::ifstream in(dir + "/kvqavin/kvsrv.conf", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return SettingValue(text, "demo_password");
 }
 
 std::string DemoPassword(const TServerOptions& options) {
@@ -244,6 +262,11 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
 
 namespace {
 
+const char* const kBookTypes[] = {"基金账套", "管理账套"};
+
+// kv_settings key of the highest user ID ever given out by a removal.
+constexpr const char* kRemovedUserHigh = "removed_user_id_high";
+
 void RequireBits(int bits) {
   if (bits < 0 || bits > 7) throw EDatabaseError("权限位应在0到7之间：" + std::to_string(bits));
 }
@@ -254,6 +277,35 @@ void RequireAccountSet(TSqliteDb& db, int number) {
   if (!q.Step()) throw EDatabaseError("账套不存在：" + std::to_string(number));
 }
 
+void RequireForm(TSqliteDb& db, std::string_view form) {
+  TSqliteStmt q(db, "SELECT 1 FROM forms WHERE VC_FORM = ?");
+  q.Bind(1, form);
+  if (!q.Step()) throw EDatabaseError("窗体不存在：" + std::string(form) + "（已知的窗体见 kvsrv forms）");
+}
+
+void RequireBookTypes(const std::vector<std::string>& types) {
+  for (const std::string& t : types) {
+    if (std::find(std::begin(kBookTypes), std::end(kBookTypes), t) == std::end(kBookTypes))
+      throw EDatabaseError("未知的账套类型：" + t + "（可用：基金账套、管理账套）");
+  }
+}
+
+void StoreBookTypes(TSqliteDb& db, int number, const std::vector<std::string>& types) {
+  TSqliteStmt clear(db, "DELETE FROM account_set_book_types WHERE L_ZTBH = ?");
+  clear.Bind(1, number).Run();
+  TSqliteStmt type(db, "INSERT INTO account_set_book_types (L_ZTBH, VC_BOOKTYPE) VALUES (?, ?) "
+                       "ON CONFLICT DO NOTHING");
+  for (const std::string& t : types) {
+    type.Reset();
+    type.Bind(1, number).Bind(2, t).Run();
+  }
+}
+
+// Refuses a change that found nothing to change.
+void RequireChanged(TSqliteDb& db, const std::string& message) {
+  if (db.Changes() == 0) throw EDatabaseError(message);
+}
+
 }  // namespace
 
 int TBusinessServer::AddUser(std::string_view code, std::string_view name, std::string_view password) {
@@ -261,17 +313,47 @@ int TBusinessServer::AddUser(std::string_view code, std::string_view name, std::
   // Hash before taking the write lock: the hash is slow on purpose.
   const std::string hash = HashPassword(password);
   TSqliteTransaction tx(FImpl->OpenDb());
-  TSqliteStmt q(FImpl->Db, "INSERT INTO users (VC_CODE, VC_NAME, VC_PASSWORD_HASH) VALUES (?, ?, ?)");
-  q.Bind(1, code).Bind(2, name).Bind(3, hash);
+  // Records keep the ID of the user who entered them: the next ID lies above
+  // every ID given out so far, removed users' included.
+  TSqliteStmt next(FImpl->Db,
+                   "SELECT MAX(COALESCE((SELECT MAX(L_ID) FROM users), 0), "
+                   "COALESCE((SELECT CAST(VC_VALUE AS INTEGER) FROM kv_settings WHERE VC_KEY = ?), 0)) + 1");
+  next.Bind(1, kRemovedUserHigh);
+  next.Step();
+  const int id = next.Int(0);
+  TSqliteStmt q(FImpl->Db, "INSERT INTO users (L_ID, VC_CODE, VC_NAME, VC_PASSWORD_HASH) VALUES (?, ?, ?, ?)");
+  q.Bind(1, id).Bind(2, code).Bind(3, name).Bind(4, hash);
   try {
     q.Run();
   } catch (const ESqliteError& e) {
     if (e.IsConstraint()) throw EDatabaseError("用户代码已存在：" + std::string(code));
     throw;
   }
-  const int id = static_cast<int>(FImpl->Db.LastInsertRowId());
   tx.Commit();
   return id;
+}
+
+void TBusinessServer::RenameUser(std::string_view userCode, std::string_view name) {
+  if (name.empty()) throw EDatabaseError("用户名称不能为空");
+  TSqliteTransaction tx(FImpl->OpenDb());
+  const int id = FImpl->UserID(userCode);
+  TSqliteStmt q(FImpl->Db, "UPDATE users SET VC_NAME = ? WHERE L_ID = ?");
+  q.Bind(1, name).Bind(2, id).Run();
+  tx.Commit();
+}
+
+void TBusinessServer::RemoveUser(std::string_view userCode) {
+  TSqliteTransaction tx(FImpl->OpenDb());
+  const int id = FImpl->UserID(userCode);
+  TSqliteStmt high(FImpl->Db,
+                   "INSERT INTO kv_settings (VC_KEY, VC_VALUE) VALUES (?, ?) "
+                   "ON CONFLICT (VC_KEY) DO UPDATE SET VC_VALUE = "
+                   "MAX(CAST(kv_settings.VC_VALUE AS INTEGER), CAST(excluded.VC_VALUE AS INTEGER))");
+  high.Bind(1, kRemovedUserHigh).Bind(2, std::to_string(id)).Run();
+  // Rights go with the user (foreign keys cascade).
+  TSqliteStmt q(FImpl->Db, "DELETE FROM users WHERE L_ID = ?");
+  q.Bind(1, id).Run();
+  tx.Commit();
 }
 
 void TBusinessServer::SetPassword(std::string_view userCode, std::string_view password) {
@@ -283,23 +365,103 @@ void TBusinessServer::SetPassword(std::string_view userCode, std::string_view pa
   tx.Commit();
 }
 
+std::vector<std::string> TBusinessServer::BookTypes() { return {std::begin(kBookTypes), std::end(kBookTypes)}; }
+
 void TBusinessServer::AddAccountSet(int number, std::string_view name,
                                     const std::vector<std::string>& bookTypes) {
   if (number < 0 || name.empty()) throw EDatabaseError("账套编号不能为负数，账套名称不能为空");
+  RequireBookTypes(bookTypes);
   TSqliteTransaction tx(FImpl->OpenDb());
-  TSqliteStmt q(FImpl->Db,
-                "INSERT INTO account_sets (L_ZTBH, VC_NAME) VALUES (?, ?) "
-                "ON CONFLICT (L_ZTBH) DO UPDATE SET VC_NAME = excluded.VC_NAME");
-  q.Bind(1, number).Bind(2, name).Run();
-  TSqliteStmt clear(FImpl->Db, "DELETE FROM account_set_book_types WHERE L_ZTBH = ?");
-  clear.Bind(1, number).Run();
-  TSqliteStmt type(FImpl->Db,
-                   "INSERT OR IGNORE INTO account_set_book_types (L_ZTBH, VC_BOOKTYPE) VALUES (?, ?)");
-  for (const std::string& t : bookTypes) {
-    type.Reset();
-    type.Bind(1, number).Bind(2, t).Run();
+  TSqliteStmt q(FImpl->Db, "INSERT INTO account_sets (L_ZTBH, VC_NAME) VALUES (?, ?)");
+  q.Bind(1, number).Bind(2, name);
+  try {
+    q.Run();
+  } catch (const ESqliteError& e) {
+    if (e.IsConstraint()) throw EDatabaseError("账套已存在：" + std::to_string(number));
+    throw;
+  }
+  StoreBookTypes(FImpl->Db, number, bookTypes);
+  tx.Commit();
+}
+
+void TBusinessServer::RenameAccountSet(int number, std::string_view name, const std::vector<std::string>* bookTypes) {
+  if (name.empty()) throw EDatabaseError("账套名称不能为空");
+  if (bookTypes) RequireBookTypes(*bookTypes);
+  TSqliteTransaction tx(FImpl->OpenDb());
+  RequireAccountSet(FImpl->Db, number);
+  TSqliteStmt q(FImpl->Db, "UPDATE account_sets SET VC_NAME = ? WHERE L_ZTBH = ?");
+  q.Bind(1, name).Bind(2, number).Run();
+  if (bookTypes) StoreBookTypes(FImpl->Db, number, *bookTypes);
+  tx.Commit();
+}
+
+void TBusinessServer::RemoveAccountSet(int number) {
+  TSqliteTransaction tx(FImpl->OpenDb());
+  RequireAccountSet(FImpl->Db, number);
+  // Settlement days and business data would be left without their account set.
+  for (const char* table : {"qavin_plus", "business_data"}) {
+    TSqliteStmt used(FImpl->Db, std::string("SELECT COUNT(*) FROM ") + table + " WHERE L_ZTBH = ?");
+    used.Bind(1, number).Step();
+    if (used.Int(0) > 0) {
+      throw EDatabaseError("账套" + std::to_string(number) + "还有" + std::to_string(used.Int(0)) +
+                           (std::string_view(table) == "qavin_plus" ? "条费用结算日记录" : "条业务数据") +
+                           "，不能删除");
+    }
+  }
+  // Book types and rights go with it (foreign keys cascade).
+  TSqliteStmt q(FImpl->Db, "DELETE FROM account_sets WHERE L_ZTBH = ?");
+  q.Bind(1, number).Run();
+  tx.Commit();
+}
+
+std::vector<TAccountSetInfo> TBusinessServer::AccountSets() {
+  TSqliteTransaction read(FImpl->OpenDb(), false);
+  std::vector<TAccountSetInfo> sets;
+  TSqliteStmt q(FImpl->Db, "SELECT L_ZTBH, VC_NAME FROM account_sets ORDER BY L_ZTBH");
+  TSqliteStmt types(FImpl->Db,
+                    "SELECT VC_BOOKTYPE FROM account_set_book_types WHERE L_ZTBH = ? ORDER BY VC_BOOKTYPE");
+  while (q.Step()) {
+    TAccountSetInfo a;
+    a.Number = q.Int(0);
+    a.Name = q.Text(1);
+    types.Reset();
+    types.Bind(1, a.Number);
+    while (types.Step()) a.BookTypes.push_back(types.Text(0));
+    sets.push_back(std::move(a));
+  }
+  return sets;
+}
+
+void TBusinessServer::AddForm(std::string_view formName) {
+  if (formName.empty()) throw EDatabaseError("窗体名称不能为空");
+  TSqliteTransaction tx(FImpl->OpenDb());
+  TSqliteStmt q(FImpl->Db, "INSERT INTO forms (VC_FORM) VALUES (?)");
+  q.Bind(1, formName);
+  try {
+    q.Run();
+  } catch (const ESqliteError& e) {
+    if (e.IsConstraint()) throw EDatabaseError("窗体已存在：" + std::string(formName));
+    throw;
   }
   tx.Commit();
+}
+
+void TBusinessServer::RemoveForm(std::string_view formName) {
+  TSqliteTransaction tx(FImpl->OpenDb());
+  RequireForm(FImpl->Db, formName);
+  TSqliteStmt rights(FImpl->Db, "DELETE FROM user_form_rights WHERE VC_FORM = ?");
+  rights.Bind(1, formName).Run();
+  TSqliteStmt q(FImpl->Db, "DELETE FROM forms WHERE VC_FORM = ?");
+  q.Bind(1, formName).Run();
+  tx.Commit();
+}
+
+std::vector<std::string> TBusinessServer::Forms() {
+  TSqliteTransaction read(FImpl->OpenDb(), false);
+  std::vector<std::string> forms;
+  TSqliteStmt q(FImpl->Db, "SELECT VC_FORM FROM forms ORDER BY VC_FORM");
+  while (q.Step()) forms.push_back(q.Text(0));
+  return forms;
 }
 
 void TBusinessServer::Grant(std::string_view userCode, int accountSet, int bits) {
@@ -317,20 +479,32 @@ void TBusinessServer::Grant(std::string_view userCode, int accountSet, int bits)
 void TBusinessServer::Revoke(std::string_view userCode, int accountSet) {
   TSqliteTransaction tx(FImpl->OpenDb());
   const int id = FImpl->UserID(userCode);
+  RequireAccountSet(FImpl->Db, accountSet);
   TSqliteStmt q(FImpl->Db, "DELETE FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");
   q.Bind(1, id).Bind(2, accountSet).Run();
+  RequireChanged(FImpl->Db, "用户" + std::string(userCode) + "没有账套" + std::to_string(accountSet) + "的权限");
   tx.Commit();
 }
 
 void TBusinessServer::GrantForm(std::string_view userCode, std::string_view formName, int bits) {
   RequireBits(bits);
-  if (formName.empty()) throw EDatabaseError("窗体名称不能为空");
   TSqliteTransaction tx(FImpl->OpenDb());
   const int id = FImpl->UserID(userCode);
+  RequireForm(FImpl->Db, formName);
   TSqliteStmt q(FImpl->Db,
                 "INSERT INTO user_form_rights (L_USERID, VC_FORM, L_RIGHTS) VALUES (?, ?, ?) "
                 "ON CONFLICT (L_USERID, VC_FORM) DO UPDATE SET L_RIGHTS = excluded.L_RIGHTS");
   q.Bind(1, id).Bind(2, formName).Bind(3, bits).Run();
+  tx.Commit();
+}
+
+void TBusinessServer::RevokeForm(std::string_view userCode, std::string_view formName) {
+  TSqliteTransaction tx(FImpl->OpenDb());
+  const int id = FImpl->UserID(userCode);
+  RequireForm(FImpl->Db, formName);
+  TSqliteStmt q(FImpl->Db, "DELETE FROM user_form_rights WHERE L_USERID = ? AND VC_FORM = ?");
+  q.Bind(1, id).Bind(2, formName).Run();
+  RequireChanged(FImpl->Db, "用户" + std::string(userCode) + "没有窗体" + std::string(formName) + "的权限");
   tx.Commit();
 }
 

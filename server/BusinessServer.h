@@ -73,6 +73,13 @@ struct TUserInfo {
   std::vector<std::pair<std::string, int>> FormRights;  // form name, bits
 };
 
+// An account set as the administration lists it.
+struct TAccountSetInfo {
+  int Number = 0;
+  std::string Name;
+  std::vector<std::string> BookTypes;
+};
+
 class TBusinessServer {
  public:
   TBusinessServer();
@@ -113,16 +120,46 @@ class TBusinessServer {
   // Each raises EDatabaseError with a Chinese message on bad input or when
   // the server is closed; each change is one transaction.
 
-  // Adds a user and answers his ID; an empty password leaves him unable to log in.
+  // Adds a user and answers his ID; an empty password leaves him unable to
+  // log in. Refused for an empty code or name and a code that exists. An ID
+  // is never given out twice, so records naming a removed user never come to
+  // name a new one.
   int AddUser(std::string_view code, std::string_view name, std::string_view password);
-  void SetPassword(std::string_view userCode, std::string_view password);
-  // Adds or renames an account set and replaces its book types ("基金账套", "管理账套").
+  void RenameUser(std::string_view userCode, std::string_view name);  // unknown code or empty name: refused
+  // Removes the user with his rights; the records he entered keep his ID. Unknown code: refused.
+  void RemoveUser(std::string_view userCode);
+  void SetPassword(std::string_view userCode, std::string_view password);  // unknown code: refused
+
+  // The book types an account set may have ("基金账套", "管理账套").
+  static std::vector<std::string> BookTypes();
+  // Adds an account set with its book types. Refused for a negative number,
+  // an empty name, a number that exists and a book type not in BookTypes.
   void AddAccountSet(int number, std::string_view name, const std::vector<std::string>& bookTypes);
+  // Renames the account set; with bookTypes, its types are replaced too.
+  // Refused for an unknown number, an empty name and an unknown book type.
+  void RenameAccountSet(int number, std::string_view name, const std::vector<std::string>* bookTypes = nullptr);
+  // Removes the account set and every user's rights on it. Refused for an
+  // unknown number and while settlement records or business data belong to it.
+  void RemoveAccountSet(int number);
+  std::vector<TAccountSetInfo> AccountSets();  // by number
+
+  // Forms whose rights can be granted (the module's main form is known from the start).
+  void AddForm(std::string_view formName);  // an empty or existing name: refused
+  // Removes the form with every user's rights on it; an unknown name: refused.
+  void RemoveForm(std::string_view formName);
+  std::vector<std::string> Forms();  // by name
+
   // Makes the account set visible to the user with the rights bits (0..7).
+  // Refused for an unknown user or account set and bits outside 0..7.
   void Grant(std::string_view userCode, int accountSet, int bits);
-  // Hides the account set from the user again.
+  // Hides the account set from the user again. Refused for an unknown user
+  // or account set and when the user has no rights on it.
   void Revoke(std::string_view userCode, int accountSet);
+  // Sets the user's rights bits on the form; refused for an unknown user or form.
   void GrantForm(std::string_view userCode, std::string_view formName, int bits);
+  // Removes the user's rights on the form; refused for an unknown user or
+  // form and when he has none on it.
+  void RevokeForm(std::string_view userCode, std::string_view formName);
   std::vector<TUserInfo> Users();
   // Replaces the closures of every year the list names and marks those
   // years covered; answers the number of weekday closures stored.

@@ -82,6 +82,16 @@ CREATE TABLE business_data (
 );
 CREATE INDEX business_data_by_fee ON business_data (L_ZTBH, L_FYLB, D_YWRQ);
 )sql",
+    // Version 2: the forms whose rights can be granted, so that a grant of a
+    // mistyped form name is refused instead of stored.
+    R"sql(
+CREATE TABLE forms (
+  VC_FORM TEXT PRIMARY KEY
+);
+INSERT INTO forms (VC_FORM) VALUES ('TFrmQAVIN_PLUS');
+INSERT INTO forms (VC_FORM)
+  SELECT DISTINCT VC_FORM FROM user_form_rights WHERE VC_FORM <> 'TFrmQAVIN_PLUS';
+)sql",
 };
 
 constexpr int kVersions = sizeof kMigrations / sizeof kMigrations[0];

@@ -24,9 +24,11 @@ struct TReportCell {
 
 struct TGridReport {
   std::string Title;
+  std::string Author;                   // who made it (the workbook's author); may be empty
   std::vector<std::string> Titles;      // one per visible column
   std::vector<int> Widths;              // pixels, as the grid shows them
   std::vector<TAlignment> Alignments;
+  std::vector<bool> WordWraps;          // whether a column breaks long text into lines
   std::vector<std::vector<TReportCell>> Rows;
 };
 
@@ -38,18 +40,30 @@ TCustomDBGridEh* FindReportGrid(TControl* Source);
 // A grid without an open dataset gives the titles and no rows.
 TGridReport ReadGridReport(TCustomDBGridEh* Grid, const std::string& Title);
 
-// Writes the report as an .xlsx workbook at Path: the title in the first row
-// (when WithTitle) across the columns, the column titles under it, then one
-// row per record; dates are date cells in "yyyy-mm-dd" (with "hh:mm:ss" when
-// they have a time). EOSError/Exception with the reason when it cannot be written.
+// Writes the report as an .xlsx workbook at Path, on one sheet named after
+// the title (ReportSheetName): the title in the first row (when WithTitle)
+// across the columns, the column titles under it, then one row per record,
+// each column aligned (and wrapping) as in the grid; dates are date cells in "yyyy-mm-dd"
+// (with "hh:mm:ss" when they have a time). The header row is frozen, carries
+// an autofilter over the records and is repeated on every printed page; the
+// sheet prints landscape on A4, one page wide. The document's title and
+// author are the report's. EOSError/Exception with the reason when it cannot
+// be written.
 void WriteXlsxReport(const TGridReport& Report, const std::string& Path, bool WithTitle);
+// The title as a sheet name: without the characters a sheet name may not
+// hold ([ ] : * ? / \ and control characters) and apostrophes at its ends,
+// cut to 31 characters; "Sheet1" when nothing is left.
+std::string ReportSheetName(const std::string& Title);
 
-// Rows of the PDF report per page (every page repeats the title and the column titles).
+// Rows of the PDF report per page at most (every page repeats the title and the column titles).
 constexpr int kReportRowsPerPage = 40;
-// Renders the report as an A4 PDF at Path: on every page the title, the
-// column titles and up to kReportRowsPerPage rows, columns scaled to the
-// page width, the page number at the foot. Answers the number of pages
-// (at least one). Exception with the reason when it cannot be written.
+// Renders the report as an A4 PDF at Path, titled (and authored) as the
+// report: on every page the title, the column titles and up to
+// kReportRowsPerPage rows, as many as fit, columns scaled to the page width,
+// the page number at the foot. A text longer than its cell ends with "…";
+// in a column that wraps it breaks into lines (the row grows), and only what
+// would not fit on a page is cut with "…". Answers the number of pages (at
+// least one). Exception with the reason when it cannot be written.
 int WritePdfReport(const TGridReport& Report, const std::string& Path);
 
 // A file name made safe to put into a folder: path separators ("/", "\"),

@@ -3,10 +3,10 @@
 // under the title) and TRepExportExcel (writes the source's rows to an
 // .xlsx file). The source is a grid, or a control holding one (a list
 // frame). Executing an action with an OnExecute handler runs the handler
-// instead. Where the file goes and what the user sees of the printout are
-// the host's: a save-folder presenter answers the folder of an export, a
-// print presenter receives the rendered PDF; both are replaceable, so tests
-// answer a temporary folder and read the PDF.
+// instead. Where the file goes and what becomes of the printout are the
+// host's: a save-folder presenter answers the folder of an export, a print
+// presenter receives the rendered PDF; both are replaceable, so the host
+// program can bring its own preview and tests record what would be shown.
 #pragma once
 #include <functional>
 #include <string>
@@ -18,17 +18,27 @@ class TControl;
 // Asks where to save FileName (a bare name such as "费用结算日.xlsx"): true
 // with the folder in Folder, false when the user cancelled.
 using TSaveFolderPresenter = std::function<bool(const std::string& FileName, std::string& Folder)>;
-// Shows (Preview) or prints the PDF at PdfFile, titled Title. The file is
-// removed when the presenter returns; a presenter that keeps it copies it.
-using TPrintPresenter = std::function<void(const std::string& PdfFile, const std::string& Title, bool Preview)>;
+// Shows (Preview) or prints the PDF at PdfFile, titled Title. Answers true
+// when the file must stay where it is (a viewer has it open, or the user was
+// told where it lies); false lets the print action remove it (it was printed).
+using TPrintPresenter = std::function<bool(const std::string& PdfFile, const std::string& Title, bool Preview)>;
 
 // Install a presenter (empty: the default) and answer the one replaced. The
 // default save presenter answers the user's documents folder
 // ($XDG_DOCUMENTS_DIR, else $HOME/Documents when it exists, else $HOME); the
-// default print presenter hands the file to the platform's open command
-// ("xdg-open") when a desktop session exists and does nothing otherwise.
+// default print presenter is DeliverPrintout.
 TSaveFolderPresenter SetSaveFolderPresenter(TSaveFolderPresenter Presenter);
 TPrintPresenter SetPrintPresenter(TPrintPresenter Presenter);
+
+// What a desktop does with a printout. Preview: the desktop's viewer opens it
+// ("xdg-open", when a display is set and the command exists) and it stays.
+// No preview: it goes to the default printer through "lp" (CUPS) and is no
+// longer needed. When neither can be done, or lp fails, a message box tells
+// where the PDF lies, and it stays. Answers whether the file stays.
+bool DeliverPrintout(const std::string& PdfFile, const std::string& Title, bool Preview);
+// Where printouts are rendered: $XDG_CACHE_HOME/kvqavin/printouts
+// (~/.cache/kvqavin/printouts without it), created (mode 0700) when missing.
+std::string PrintoutFolder();
 
 class TRepExportAction : public TAction {
   KV_CLASS(TRepExportAction, TAction)
@@ -68,15 +78,21 @@ class TRepPrintAction : public TRepExportAction {
   bool Preview() const { return FPreview; }
   void SetPreview(bool Value) { FPreview = Value; }
 
-  // Renders the source's grid under the title to a PDF (kReportRowsPerPage
-  // rows a page) and hands it to the print presenter. Nothing without a grid.
+  // Renders the source's grid under the title (authored by the current
+  // user) to a PDF in PrintoutFolder(), named after the title and the time,
+  // and hands it to the print presenter; removes it when the presenter
+  // answers false or raises. Nothing without a grid. Exception when the PDF
+  // cannot be written.
   void ExecuteReport() override;
   // Pages of the last printout (0 before the first).
   int LastPageCount() const { return FLastPageCount; }
+  // The PDF of the last printout, "" before the first (it may be removed since).
+  const std::string& LastFile() const { return FLastFile; }
 
  private:
   bool FPreview = true;
   int FLastPageCount = 0;
+  std::string FLastFile;
 };
 
 class TRepExportExcel : public TRepExportAction {
@@ -101,8 +117,9 @@ class TRepExportExcel : public TRepExportAction {
   const std::string& DefaultFolder() const { return FDefaultFolder; }
   void SetDefaultFolder(const std::string& Value) { FDefaultFolder = Value; }
 
-  // Writes the source's grid to <folder>/<cleaned file name>.xlsx. Nothing
-  // without a grid or when the user cancels. Exception when the file cannot be written.
+  // Writes the source's grid (authored by the current user) to
+  // <folder>/<cleaned file name>.xlsx. Nothing without a grid or when the
+  // user cancels. Exception when the file cannot be written.
   void ExecuteReport() override;
   // The full name of the last file written ("" before the first).
   const std::string& LastFile() const { return FLastFile; }

@@ -1,18 +1,22 @@
-// TkvIniFile over a line model of the file: the lines are kept as they are
-// and only the line of a written key changes, so comments, blank lines and
-// the order of everything else survive a write.
+// TkvIniFile over a line model of the file: the lines are kept as they are,
+// byte for byte in the encoding they were read in, and only the line of a
+// written key changes, so comments, blank lines and the order of everything
+// else survive a write.
 #include "host/kvlib/kvIniFile.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/rtl/StringList.h"
 
@@ -27,11 +31,56 @@ std::string exeIniName() {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// values past U+10FFFF).
+bool isUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    const auto b1 = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
+    if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F) || (b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 > 0x8F))
+      return false;
+    i += n;
+  }
+  return true;
+}
+
+// Converts between code pages with iconv; false when a character cannot be
+// converted (or the text is not valid in From).
+bool convert(const char* to, const char* from, std::string_view in, std::string& out) {
+  out.clear();
+  if (in.empty()) return true;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  TScopeGuard close([cd] { iconv_close(cd); });
+  std::string buf(in.size() * 4 + 4, '\0');
+  char* src = const_cast<char*>(in.data());
+  std::size_t srcLeft = in.size();
+  char* dst = buf.data();
+  std::size_t dstLeft = buf.size();
+  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) return false;
+  buf.resize(buf.size() - dstLeft);
+  out = std::move(buf);
+  return true;
+}
+
+// One line of the file: its text (UTF-8), the bytes it was read as (kept
+// while it is unchanged, so a write gives them back exactly) and its line end.
+struct TIniLine {
+  std::string Text;
+  std::optional<std::string> Raw;
+  std::string Eol;
+};
+
 // The file as lines, and what each line is.
 struct TIniText {
-  std::vector<std::string> Lines;
-  std::string LineBreak = "\n";
+  std::vector<TIniLine> Lines;
+  std::string LineBreak = "\n";  // of new lines: the file's own
   bool Bom = false;
+  bool Gbk = false;  // read as code page 936, and written back so
 
   static TIniText Load(const std::string& fileName) {
     TIniText t;
@@ -46,17 +95,44 @@ struct TIniText {
     }
     std::size_t nl = text.find('\n');
     if (nl != std::string::npos && nl > 0 && text[nl - 1] == '\r') t.LineBreak = "\r\n";
+    // Older hosts write their settings in code page 936: text that is not
+    // UTF-8 but reads as 936 is that. Its bytes never hold CR or LF inside a
+    // character, so the lines split the same either way.
+    std::string decoded;
+    t.Gbk = !t.Bom && !isUtf8(text) && convert("UTF-8", "CP936", text, decoded);
     std::size_t start = 0;
     while (start < text.size()) {
       std::size_t end = text.find('\n', start);
       std::size_t stop = end == std::string::npos ? text.size() : end;
-      std::string line = text.substr(start, stop - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      TIniLine line;
+      line.Raw = text.substr(start, stop - start);
+      line.Eol = end == std::string::npos ? "" : "\n";
+      if (!line.Raw->empty() && line.Raw->back() == '\r') {
+        line.Raw->pop_back();
+        line.Eol = "\r" + line.Eol;
+      }
+      if (!t.Gbk || !convert("UTF-8", "CP936", *line.Raw, line.Text)) line.Text = *line.Raw;
       t.Lines.push_back(std::move(line));
       if (end == std::string::npos) break;
       start = end + 1;
     }
     return t;
+  }
+
+  const std::string& Text(std::size_t i) const { return Lines[i].Text; }
+  // Replaces line i (its bytes are made anew on the next save).
+  void SetLine(std::size_t i, std::string text) {
+    Lines[i].Text = std::move(text);
+    Lines[i].Raw.reset();
+  }
+  // Inserts a new line before line i.
+  void InsertLine(std::size_t i, std::string text) {
+    // A last line without a line end gets one when a line follows it.
+    if (i > 0 && i == Lines.size() && Lines[i - 1].Eol.empty()) Lines[i - 1].Eol = LineBreak;
+    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(i), TIniLine{std::move(text), std::nullopt, LineBreak});
+  }
+  void EraseLines(std::size_t begin, std::size_t end) {
+    Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(begin), Lines.begin() + static_cast<std::ptrdiff_t>(end));
   }
 
   // "[name]" gives name; false for other lines.
@@ -90,10 +166,10 @@ struct TIniText {
   bool FindSection(std::string_view section, std::size_t& begin, std::size_t& end) const {
     std::string name;
     for (std::size_t i = 0; i < Lines.size(); ++i) {
-      if (!SectionName(Lines[i], name) || !SameText(name, section)) continue;
+      if (!SectionName(Text(i), name) || !SameText(name, section)) continue;
       begin = i;
       end = i + 1;
-      while (end < Lines.size() && !SectionName(Lines[end], name)) ++end;
+      while (end < Lines.size() && !SectionName(Text(end), name)) ++end;
       return true;
     }
     return false;
@@ -105,13 +181,25 @@ struct TIniText {
     if (!FindSection(section, begin, end)) return std::string::npos;
     std::string key;
     for (std::size_t i = begin + 1; i < end; ++i)
-      if (KeyValue(Lines[i], key, value) && SameText(key, ident)) return i;
+      if (KeyValue(Text(i), key, value) && SameText(key, ident)) return i;
     return std::string::npos;
   }
 
   void Save(const std::string& fileName) const {
     std::string text = Bom ? std::string(kBom) : std::string();
-    for (const std::string& l : Lines) text += l + LineBreak;
+    for (const TIniLine& l : Lines) {
+      if (l.Raw) {
+        text += *l.Raw;
+      } else if (Gbk) {
+        std::string bytes;
+        if (!convert("CP936", "UTF-8", l.Text, bytes))
+          throw EIniFileException("Unable to write to " + fileName + ": '" + l.Text + "' has characters code page 936 lacks");
+        text += bytes;
+      } else {
+        text += l.Text;
+      }
+      text += l.Eol;
+    }
     std::string dir = ExtractFileDir(fileName);
     std::string tmpl = (dir.empty() ? std::string(".") : dir) + "/." + ExtractFileName(fileName) + ".XXXXXX";
     std::vector<char> path(tmpl.begin(), tmpl.end());
@@ -155,8 +243,12 @@ struct TIniText {
   }
 };
 
+// A name that would not read back as itself: empty, with blanks at its ends
+// (they are dropped when read), starting like a comment, or holding what
+// ends a name or a line.
 void checkName(std::string_view what, std::string_view name) {
-  if (Trim(name).empty() || name.find_first_of("[]=\r\n") != std::string_view::npos)
+  if (name.empty() || Trim(name).size() != name.size() || name[0] == ';' || name[0] == '#' ||
+      name.find_first_of("[]=\r\n") != std::string_view::npos)
     throw EIniFileException("Invalid " + std::string(what) + " name '" + std::string(name) + "'");
 }
 
@@ -209,20 +301,20 @@ void TkvIniFile::WriteString(std::string_view Section, std::string_view Ident, s
   if (line != std::string::npos) {
     // Keep the key as the file spells it.
     std::string key;
-    TIniText::KeyValue(t.Lines[line], key, nullptr);
-    t.Lines[line] = key + "=" + stored;
+    TIniText::KeyValue(t.Text(line), key, nullptr);
+    t.SetLine(line, key + "=" + stored);
   } else {
     std::size_t begin, end;
-    std::string entry = Trim(Ident) + "=" + stored;
+    std::string entry = std::string(Ident) + "=" + stored;
     if (t.FindSection(Section, begin, end)) {
       // After the section's last non-blank line, so a blank line before the next section stays there.
       std::size_t at = end;
-      while (at > begin + 1 && Trim(t.Lines[at - 1]).empty()) --at;
-      t.Lines.insert(t.Lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+      while (at > begin + 1 && Trim(t.Text(at - 1)).empty()) --at;
+      t.InsertLine(at, entry);
     } else {
-      if (!t.Lines.empty() && !Trim(t.Lines.back()).empty()) t.Lines.emplace_back();
-      t.Lines.push_back("[" + Trim(Section) + "]");
-      t.Lines.push_back(entry);
+      if (!t.Lines.empty() && !Trim(t.Text(t.Lines.size() - 1)).empty()) t.InsertLine(t.Lines.size(), "");
+      t.InsertLine(t.Lines.size(), "[" + std::string(Section) + "]");
+      t.InsertLine(t.Lines.size(), entry);
     }
   }
   t.Save(FFileName);
@@ -258,7 +350,7 @@ void TkvIniFile::ReadSection(std::string_view Section, TStrings* Strings) const 
   std::string key;
   if (t.FindSection(Section, begin, end))
     for (std::size_t i = begin + 1; i < end; ++i)
-      if (TIniText::KeyValue(t.Lines[i], key, nullptr)) Strings->Add(key);
+      if (TIniText::KeyValue(t.Text(i), key, nullptr)) Strings->Add(key);
   Strings->EndUpdate();
 }
 
@@ -267,8 +359,8 @@ void TkvIniFile::ReadSections(TStrings* Strings) const {
   Strings->BeginUpdate();
   Strings->Clear();
   std::string name;
-  for (const std::string& l : TIniText::Load(FFileName).Lines)
-    if (TIniText::SectionName(l, name)) Strings->Add(name);
+  for (const TIniLine& l : TIniText::Load(FFileName).Lines)
+    if (TIniText::SectionName(l.Text, name)) Strings->Add(name);
   Strings->EndUpdate();
 }
 
@@ -281,7 +373,7 @@ void TkvIniFile::ReadSectionValues(std::string_view Section, TStrings* Strings) 
   std::string key, value;
   if (t.FindSection(Section, begin, end))
     for (std::size_t i = begin + 1; i < end; ++i)
-      if (TIniText::KeyValue(t.Lines[i], key, &value)) Strings->Add(key + "=" + value);
+      if (TIniText::KeyValue(t.Text(i), key, &value)) Strings->Add(key + "=" + value);
   Strings->EndUpdate();
 }
 
@@ -289,7 +381,7 @@ void TkvIniFile::EraseSection(std::string_view Section) {
   TIniText t = TIniText::Load(FFileName);
   std::size_t begin, end;
   if (!t.FindSection(Section, begin, end)) return;
-  t.Lines.erase(t.Lines.begin() + static_cast<std::ptrdiff_t>(begin), t.Lines.begin() + static_cast<std::ptrdiff_t>(end));
+  t.EraseLines(begin, end);
   t.Save(FFileName);
 }
 
@@ -297,7 +389,7 @@ void TkvIniFile::DeleteKey(std::string_view Section, std::string_view Ident) {
   TIniText t = TIniText::Load(FFileName);
   std::size_t line = t.FindKey(Section, Ident, nullptr);
   if (line == std::string::npos) return;
-  t.Lines.erase(t.Lines.begin() + static_cast<std::ptrdiff_t>(line));
+  t.EraseLines(line, line + 1);
   t.Save(FFileName);
 }
 

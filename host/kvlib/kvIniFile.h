@@ -1,14 +1,18 @@
 // The host's settings file and a reader and writer for ini files.
 //
 // TkvIniFile reads and writes "[Section]" and "Key=Value" lines. Sections and
-// keys compare without regard to ASCII case, values are UTF-8 text with the
-// blanks around them dropped (a value written with blanks at its ends is
-// quoted, so it reads back the same). Every operation works on the file as it
-// is on disk at that moment, so several readers and writers of one file (the
-// host and its plug-ins) see each other's changes. A write changes only its
-// own line: other sections, keys, comments and blank lines stay as they were,
-// and the new file replaces the old one through a temporary file and a rename,
-// so a crash never leaves a half-written file.
+// keys compare without regard to ASCII case; a key is everything before the
+// first "=" (so "a:b" is one key). Values are text with the blanks around
+// them dropped and one pair of matching quotes removed (a value written with
+// blanks at its ends or quotes around it is quoted, so it reads back the
+// same). Texts are UTF-8 to the caller; a file that is not UTF-8 but reads as
+// code page 936 (as older hosts write it) is read as such and written back in
+// it. Every operation works on the file as it is on disk at that moment, so
+// several readers and writers of one file (the host and its plug-ins) see
+// each other's changes. A write changes only its own line, byte for byte:
+// other sections, keys, comments, blank lines and line ends stay as they
+// were, and the new file replaces the old one through a temporary file and a
+// rename, so a crash never leaves a half-written file.
 #pragma once
 #include <string>
 #include <string_view>
@@ -42,8 +46,10 @@ class TkvIniFile {
   double ReadFloat(std::string_view Section, std::string_view Ident, double Default) const;
 
   // Stores the value (creating the file, the section and the key as needed).
-  // EIniFileException when the file cannot be written, when Section or Ident
-  // is empty or holds "[", "]", "=" or a line break, or Value a line break.
+  // EIniFileException when the file cannot be written; when Section or Ident
+  // would not read back as itself (empty, blanks at its ends, starting with
+  // ";" or "#", holding "[", "]", "=" or a line break); when Value holds a
+  // line break; and when a file in code page 936 cannot hold its characters.
   void WriteString(std::string_view Section, std::string_view Ident, std::string_view Value);
   void WriteInteger(std::string_view Section, std::string_view Ident, int Value);
   void WriteBool(std::string_view Section, std::string_view Ident, bool Value);  // "1" / "0"

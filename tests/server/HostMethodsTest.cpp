@@ -201,6 +201,36 @@ TEST(ServerFile, DemoDataSetWithPasswordsFromTheSettings) {
   EXPECT_FALSE(server.Login("admin", "").Ok);
 }
 
+TEST(ServerFile, SettingsFileWithByteOrderMarkCommentsAndQuotes) {
+  TTempFolder folder;
+  TEnvVar xdg("XDG_CONFIG_HOME", folder.File("config"));
+  TEnvVar noEnv("KVSRV_DEMO_PASSWORD", "");
+  std::filesystem::create_directories(folder.File("config") + "/kvqavin");
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Password;  // the one that logs in, "" for none
+  } rows[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" "demo_password = bom-pw\r\n", "bom-pw"},
+      {"double quotes keep blanks", "demo_password = \" spaced pw \"\n", " spaced pw "},
+      {"single quotes", "demo_password='single'\n", "single"},
+      {"one quote only is kept", "demo_password = \"half\n", "\"half"},
+      {"commented out", "# demo_password = old\n; demo_password = older\ndemo_password = new\n", "new"},
+      {"no such key", "password = x\n", ""},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Name);
+    std::ofstream(folder.File("config") + "/kvqavin/kvsrv.conf", std::ios::binary) << r.Text;
+    TBusinessServer server;
+    ASSERT_TRUE(server.Open(folder.File("conf" + std::to_string(n++) + ".db")));
+    EXPECT_EQ(server.Users()[0].HasPassword, !r.Password.empty());
+    if (!r.Password.empty()) {
+      EXPECT_TRUE(server.Login("admin", r.Password).Ok);
+    }
+  }
+}
+
 TEST(ServerFile, DemoUsersHaveDifferentRights) {
   TTempFolder folder;
   TServerOptions options;

@@ -1,12 +1,21 @@
 // The kvsrv administration tool, run as a program on a real file: each
-// command's output and exit status (0 done, 1 refused or failed, 2 bad
-// arguments), and that its changes reach the server.
-#include <stdio.h>
+// command's exit status (0 done, 1 refused or failed, 2 bad usage) and what
+// it writes where (results on standard output, one line on standard error
+// for anything refused), a request read from standard input, the output
+// formats, the administration of an empty database up to a successful call,
+// and the password prompt on a terminal without echo.
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/server/ServerFixture.h"
 
@@ -19,87 +28,261 @@ std::string ToolPath() {
   return self.substr(0, self.find_last_of('/') + 1) + "kvsrv";
 }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct TRun {
   int Status = -1;
-  std::string Output;  // standard output and error
+  std::string Out, Err;
 };
 
-// Runs kvsrv with the arguments (and one line on its standard input).
-TRun RunTool(const std::string& args, const std::string& input = "") {
+// Runs kvsrv with the arguments (shell words) in the folder, Input on its standard input.
+TRun RunTool(const TTempFolder& folder, const std::string& args, const std::string& input = "") {
+  std::ofstream(folder.File("stdin"), std::ios::binary) << input;
+  const std::string command = "cd " + folder.Path() + " && KVSRV_DEMO_PASSWORD=tool-pw " + ToolPath() + " " +
+                              args + " <stdin >stdout 2>stderr";
+  const int status = std::system(command.c_str());
   TRun r;
-  const std::string feed = input.empty() ? "" : "printf '%s\\n' '" + input + "' | ";
-  FILE* p = popen((feed + "KVSRV_DEMO_PASSWORD=tool-pw " + ToolPath() + " " + args + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.Output.append(buf, n);
-  const int status = pclose(p);
   r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.Out = ReadAll(folder.File("stdout"));
+  r.Err = ReadAll(folder.File("stderr"));
   return r;
 }
 
 struct TToolCase {
-  const char* Args;  // {db} is the database option, {dir} the test folder
+  const char* Args;   // shell words; the database is kv.db in the test folder
+  const char* Input;  // standard input
   int Status;
-  const char* Output;  // a part of the expected output
+  const char* Out;  // a part of standard output; "" when it must stay empty
+  const char* Err;  // a part of the one line on standard error; "" when it must stay empty
 };
 
-TEST(KvsrvTool, CommandsAndExitStatus) {
+// Runs the rows in order on one folder: each command sees what the ones before it did.
+void RunCases(const TTempFolder& folder, const TToolCase* begin, const TToolCase* end) {
+  for (const TToolCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->Args);
+    const TRun r = RunTool(folder, c->Args, c->Input);
+    EXPECT_EQ(r.Status, c->Status) << r.Out << r.Err;
+    if (*c->Out) {
+      EXPECT_NE(r.Out.find(c->Out), std::string::npos) << r.Out;
+    } else {
+      EXPECT_EQ(r.Out, "");
+    }
+    if (*c->Err) {
+      EXPECT_NE(r.Err.find(c->Err), std::string::npos) << r.Err;
+      EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << "one line: " << r.Err;
+    } else {
+      EXPECT_EQ(r.Err, "");
+    }
+  }
+}
+
+TEST(KvsrvTool, ExitStatusAndStreamsPerCommand) {
   TTempFolder folder;
   std::ofstream(folder.File("2027.csv")) << "date,reason\n2027-01-01,元旦\n";
   std::ofstream(folder.File("bad.csv")) << "date,reason\n2027-02-30,x\n";
+  const std::string version = std::string("kvsrv ") + KV_VERSION + "\n";
   const TToolCase cases[] = {
-      {"", 2, "用法"},
-      {"frobnicate", 2, "未知命令：frobnicate"},
-      {"users --verbose", 2, "未知选项：--verbose"},
-      {"users {db}", 1, "数据库文件不存在"},
-      {"init {db}", 0, "已创建数据库"},
-      {"init {db}", 0, "数据库已存在"},
-      {"users {db}", 0, "operator\t操作员\t有密码"},
-      {"grant operator 1004 3 {db}", 0, "已设置"},
-      {"users {db}", 0, "账套 1004 权限 3"},
-      {"grant operator 1004 9 {db}", 2, "权限位应为0到7的数字"},
-      {"grant operator abc 1 {db}", 2, "账套编号不是数字"},
-      {"grant nobody 1001 1 {db}", 1, "用户不存在：nobody"},
-      {"grant operator 9999 1 {db}", 1, "账套不存在：9999"},
-      {"revoke operator 1004 {db}", 0, "已取消"},
-      {"grant-form operator TFrmQAVIN_PLUS 3 {db}", 0, "已设置"},
-      {"call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2025-10-01\" />' {db} --user operator", 0,
-       "result: 0\nmessage: \ndata:\n"},
-      {"call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2025-10-01\" />' {db}", 0, "l_date='20251009'"},
-      {"call QAVIN_PLUS_Del '<Params ItemID=\"21\"/>' {db} --user operator", 1, "result: -2\nmessage: 没有账套1002的删除权限"},
-      {"call QAVIN_PLUS_LIST {db}", 2, "需要方法名和请求XML"},
-      {"call KV_GetCurrentUser '' {db} --user nobody", 1, "用户不存在：nobody"},
-      {"call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2027-03-01\" />' {db}", 1, "交易日历未包含2027年"},
-      {"import-calendar {dir}/bad.csv {db}", 1, "第2行"},
-      {"import-calendar {dir}/2027.csv {db}", 0, "2024 2025 2026 2027"},
-      {"import-calendar {dir}/missing.csv {db}", 2, "无法读取文件"},
-      {"call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2027-03-01\" />' {db}", 0, "l_date='20270301'"},
-      {"set-date 2025-06-30 {db}", 0, "已设置"},
-      {"call KV_GetDatabaseDate '' {db}", 0, "D_DATE='2025-06-30T00:00:00'"},
-      {"set-date 30.06.2025 {db}", 1, "不是有效的日期"},
-      {"methods", 0, "QAVIN_PLUS_GetPrevValidDay\n"},
+      {"", "", 2, "", "kvsrv：缺少命令（参见 kvsrv --help）"},
+      {"--help", "", 0, "用法: kvsrv [选项] [命令]", ""},
+      {"-h", "", 0, "  grant-form ", ""},
+      {"grant --help", "", 0, "用法: kvsrv grant [选项] USER BOOK BITS", ""},
+      {"--version", "", 0, version.c_str(), ""},
+      {"frobnicate", "", 2, "", "未知命令：frobnicate"},
+      {"--verbose", "", 2, "", "未知选项：--verbose（参见 kvsrv --help）"},
+      {"users --verbose --db kv.db", "", 2, "", "未知选项：--verbose（参见 kvsrv users --help）"},
+      {"methods --db kv.db", "", 2, "", "未知选项：--db（参见 kvsrv methods --help）"},
+      {"users --db", "", 2, "", "选项--db缺少取值"},
+      {"users --db kv.db", "", 1, "", "数据库文件不存在：kv.db（请先运行 kvsrv init）"},
+      {"init --db=kv.db", "", 0, "已创建数据库：kv.db", ""},
+      {"init --db kv.db", "", 0, "数据库已存在", ""},
+      {"init --no-demo --demo-password-file pw --db kv.db", "", 2, "", "不需要 --demo-password-file"},
+      {"users --db kv.db", "", 0, "operator\t操作员\t有密码", ""},
+      {"grant operator 1004 3 --db kv.db", "", 0, "已设置用户 operator 在账套 1004 的权限为 3", ""},
+      {"users --db kv.db", "", 0, "\t账套 1004 权限 3\n", ""},
+      {"grant operator 1004 9 --db kv.db", "", 2, "", "权限位应为0到7的数字：9（参见 kvsrv grant --help）"},
+      {"grant operator abc 1 --db kv.db", "", 2, "", "账套编号不是整数：abc"},
+      {"grant operator 1004 --db kv.db", "", 2, "", "缺少参数BITS"},
+      {"grant operator 1004 3 extra --db kv.db", "", 2, "", "多余的参数：extra"},
+      {"grant nobody 1001 1 --db kv.db", "", 1, "", "kvsrv：用户不存在：nobody"},
+      {"grant operator 9999 1 --db kv.db", "", 1, "", "账套不存在：9999"},
+      {"revoke operator 1004 --db kv.db", "", 0, "已取消用户 operator 在账套 1004 的权限", ""},
+      {"revoke operator 1004 --db kv.db", "", 1, "", "用户operator没有账套1004的权限"},
+      {"revoke operator 9999 --db kv.db", "", 1, "", "账套不存在：9999"},
+      {"grant-form operator TFrmQAVIN_PLUs 3 --db kv.db", "", 1, "", "窗体不存在：TFrmQAVIN_PLUs"},
+      {"grant-form operator TFrmQAVIN_PLUS 3 --db kv.db", "", 0, "已设置", ""},
+      // Piped output is the reply's XML; csv and table on request; "-" reads the request from standard input.
+      {"call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2025-10-01\"/>' --user operator --db kv.db", "", 0,
+       "<z:row l_date='20251009'/>", ""},
+      {"call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2025-10-01\"/>' --format csv --db kv.db", "", 0,
+       "l_date\r\n20251009\r\n", ""},
+      {"call QAVIN_PLUS_GetNextValidDay - --format table --db kv.db", "<Param sDate=\"2025-10-01\"/>\n", 0,
+       "l_date\n--------\n20251009\n(1 行)\n", ""},
+      {"call KV_GetCurrentUser '' --format json --db kv.db", "", 2, "", "未知的输出格式：json"},
+      {"call QAVIN_PLUS_Del '<Params ItemID=\"21\"/>' --user operator --db kv.db", "", 1, "",
+       "kvsrv：QAVIN_PLUS_Del 被拒绝（结果 -2）：没有账套1002的删除权限"},
+      {"call QAVIN_PLUS_LIST --db kv.db", "", 2, "", "缺少参数REQUEST"},
+      {"call KV_GetCurrentUser '' --user nobody --db kv.db", "", 1, "", "用户不存在：nobody"},
+      {"call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2027-03-01\"/>' --db kv.db", "", 1, "", "交易日历未包含2027年"},
+      {"import-calendar bad.csv --db kv.db", "", 1, "", "第2行"},
+      {"import-calendar missing.csv --db kv.db", "", 2, "", "无法读取文件：missing.csv"},
+      {"import-calendar 2027.csv --db kv.db", "", 0, "2024 2025 2026 2027", ""},
+      {"call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2027-03-01\"/>' --db kv.db", "", 0, "l_date='20270301'", ""},
+      {"set-date 2025-06-30 --db kv.db", "", 0, "已固定数据库日期：2025-06-30", ""},
+      {"call KV_GetDatabaseDate '' --format csv --db kv.db", "", 0, "D_DATE\r\n2025-06-30\r\n", ""},
+      {"set-date 2025-02-30 --db kv.db", "", 2, "", "不是有效的日期：2025-02-30"},
+      {"set-date 30.06.2025 --db kv.db", "", 2, "", "不是有效的日期：30.06.2025"},
+      {"set-date clock --db kv.db", "", 0, "数据库日期已恢复为系统时钟", ""},
+      {"methods", "", 0, "QAVIN_PLUS_GetPrevValidDay\n", ""},
+      {"passwd nobody --db kv.db", "new secret\n", 1, "", "用户不存在：nobody"},
+      {"passwd operator --db kv.db", "", 2, "", "标准输入中没有新密码"},
+      {"passwd operator --db kv.db", "new secret\n", 0, "已设置用户 operator 的密码", ""},
   };
-  for (const TToolCase& c : cases) {
-    std::string args = c.Args;
-    for (const auto& [key, value] :
-         {std::pair<std::string, std::string>{"{db}", "--db " + folder.File("kv.db")}, {"{dir}", folder.Path()}}) {
-      for (std::size_t at; (at = args.find(key)) != std::string::npos;) args.replace(at, key.size(), value);
-    }
-    SCOPED_TRACE(args);
-    const TRun r = RunTool(args);
-    EXPECT_EQ(r.Status, c.Status) << r.Output;
-    EXPECT_NE(r.Output.find(c.Output), std::string::npos) << r.Output;
-  }
-  // The demo password came from the environment; passwd sets a new one from standard input.
+  RunCases(folder, std::begin(cases), std::end(cases));
+  // The demo password came from the environment; passwd set a new one from standard input.
   TBusinessServer server;
   ASSERT_TRUE(server.Open(folder.File("kv.db")));
-  EXPECT_TRUE(server.Login("operator", "tool-pw").Ok);
-  server.Close();
-  EXPECT_EQ(RunTool("passwd operator --db " + folder.File("kv.db"), "new secret").Status, 0);
-  ASSERT_TRUE(server.Open(folder.File("kv.db")));
+  EXPECT_TRUE(server.Login("admin", "tool-pw").Ok);
   EXPECT_TRUE(server.Login("operator", "new secret").Ok);
   EXPECT_FALSE(server.Login("operator", "tool-pw").Ok);
+}
+
+TEST(KvsrvTool, AnEmptyDatabaseIsAdministeredUpToASuccessfulCall) {
+  TTempFolder folder;
+  const std::string add = "call QAVIN_PLUS_ADD '<Param ItemID=\"0\" FundID=\"1001\" Fylb=\"1\" Jsfs=\"3\" Txts=\"5\" "
+                          "sDate=\"2025-06-30\" eDate=\"2025-06-30\" sDay=\"0\" rqms=\"0\" stmpDay=\"\"/>' "
+                          "--user alice --db kv.db";
+  const TToolCase cases[] = {
+      {"init --no-demo --db kv.db", "", 0, "没有账套与用户", ""},
+      {"users --db kv.db", "", 0, "", ""},
+      {"call KV_GetCurrentUser '' --db kv.db", "", 1, "", "用户不存在：admin"},
+      {"book-add 1001 示例基金 --type 基金账套 --db kv.db", "", 0, "已添加账套 1001 示例基金", ""},
+      {"book-add --type 管理账套 --type 基金账套 3001 'A,\"B\"' --db kv.db", "", 0, "已添加账套 3001", ""},
+      {"book-add 1001 又一个 --db kv.db", "", 1, "", "账套已存在：1001"},
+      {"book-add 3002 x --type 基金帐套 --db kv.db", "", 1, "", "未知的账套类型：基金帐套"},
+      {"book-add x1 x --db kv.db", "", 2, "", "账套编号不是整数：x1"},
+      {"books --db kv.db", "", 0, "1001\t示例基金\t基金账套\n3001\tA,\"B\"\t基金账套、管理账套\n", ""},
+      {"book-rename 9999 x --db kv.db", "", 1, "", "账套不存在：9999"},
+      {"user-add alice 张三 --db kv.db", "", 0, "已添加用户 alice（张三），ID 1", ""},
+      {"user-add alice 李四 --db kv.db", "", 1, "", "用户代码已存在：alice"},
+      {"user-rename alice 张三丰 --db kv.db", "", 0, "已将用户 alice 改名为 张三丰", ""},
+      {"user-rename bob x --db kv.db", "", 1, "", "用户不存在：bob"},
+      {"forms --db kv.db", "", 0, "TFrmQAVIN_PLUS\n", ""},
+      {"form-add TFrmOther --db kv.db", "", 0, "已添加窗体 TFrmOther", ""},
+      {"form-remove TFrmOther --db kv.db", "", 0, "已删除窗体 TFrmOther", ""},
+      {"form-remove TFrmOther --db kv.db", "", 1, "", "窗体不存在：TFrmOther"},
+      {add.c_str(), "", 1, "", "没有账套1001的编辑权限"},
+      {"grant alice 1001 7 --db kv.db", "", 0, "已设置", ""},
+      {"grant alice 3001 1 --db kv.db", "", 0, "已设置", ""},
+      {"grant-form alice TFrmQAVIN_PLUS 7 --db kv.db", "", 0, "已设置", ""},
+      {add.c_str(), "", 0, "1\n", ""},
+      {"call QAVIN_PLUS_LIST '<param FundID=\"1001\" BeginDate=\"2025-01-01\" EndDate=\"2025-12-31\"/>' --format csv "
+       "--user alice --db kv.db",
+       "", 0, "L_ID,L_ZTBH,L_FYLB,L_JSFS,D_JSRQ,L_TXTS,state,VC_LLR,VC_FHR\r\n1,1001,1,3,2025-06-30,5,2,1,\r\n", ""},
+      {"call KV_GetBookList '' --format csv --user alice --db kv.db", "", 0,
+       "L_ZTBH,VC_NAME,L_RIGHTS\r\n1001,示例基金,7\r\n3001,\"A,\"\"B\"\"\",1\r\n", ""},
+      {"book-rename 3001 新基金 --db kv.db", "", 0, "已将账套 3001 改名为 新基金", ""},
+      // Columns line up by their width on a terminal: a Chinese character takes two.
+      {"call KV_GetBookList '' --format table --user alice --db kv.db", "", 0,
+       "L_ZTBH  VC_NAME   L_RIGHTS\n"
+       "------  --------  --------\n"
+       "  1001  示例基金         7\n"
+       "  3001  新基金           1\n"
+       "(2 行)\n",
+       ""},
+      {"revoke-form alice TFrmQAVIN_PLUS --db kv.db", "", 0, "已取消", ""},
+      {"revoke-form alice TFrmQAVIN_PLUS --db kv.db", "", 1, "", "用户alice没有窗体TFrmQAVIN_PLUS的权限"},
+      {"book-remove 1001 --db kv.db", "", 1, "", "账套1001还有1条费用结算日记录，不能删除"},
+      {"book-remove 3001 --db kv.db", "", 0, "已删除账套 3001", ""},
+      {"users --db kv.db", "", 0, "1\talice\t张三丰\t无密码\n\t账套 1001 权限 7\n", ""},
+      {"user-remove alice --db kv.db", "", 0, "已删除用户 alice", ""},
+      {"users --db kv.db", "", 0, "", ""},
+  };
+  RunCases(folder, std::begin(cases), std::end(cases));
+}
+
+// What a terminal shows of a run: everything written to it, line ends as
+// the program wrote them.
+struct TTerminalRun {
+  int Status = -1;
+  std::string Screen;
+  bool EchoAfter = false;  // the terminal echoes again after the program
+};
+
+// Runs the shell command on a pseudo-terminal; each time the screen shows
+// the next prompt of Dialogue, its answer is typed (with Enter).
+TTerminalRun RunOnTerminal(const std::string& command,
+                           const std::vector<std::pair<std::string, std::string>>& dialogue) {
+  TTerminalRun r;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return r;
+  std::size_t next = 0, seen = 0;
+  for (int waited = 0; waited < 200;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) {
+      ++waited;
+      continue;
+    }
+    char buf[1024];
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;  // the program closed the terminal
+    r.Screen.append(buf, std::size_t(n));
+    if (next < dialogue.size() && r.Screen.find(dialogue[next].first, seen) != std::string::npos) {
+      seen = r.Screen.size();
+      const std::string line = dialogue[next++].second + "\n";
+      EXPECT_EQ(write(master, line.data(), line.size()), ssize_t(line.size()));
+    }
+    if (next == dialogue.size()) {
+      termios t{};
+      if (tcgetattr(master, &t) == 0) r.EchoAfter = (t.c_lflag & ECHO) != 0;
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(KvsrvTool, OnATerminalThePasswordIsAskedTwiceWithoutEchoAndCallsShowATable) {
+  TTempFolder folder;
+  const std::string tool = "cd " + folder.Path() + " && " + ToolPath();
+  ASSERT_EQ(RunTool(folder, "init --db kv.db").Status, 0);
+  const struct {
+    const char* Name;
+    const char* Second;  // what is typed at the second prompt
+    int Status;
+    const char* Shows;
+  } rows[] = {
+      {"entries differ", "typo", 1, "两次输入的密码不一致，密码未修改"},
+      {"entries agree", "hidden pw", 0, "已设置用户 operator 的密码"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const TTerminalRun r =
+        RunOnTerminal(tool + " passwd operator --db kv.db", {{"新密码：", "hidden pw"}, {"再输入一次：", row.Second}});
+    EXPECT_EQ(r.Status, row.Status) << r.Screen;
+    EXPECT_NE(r.Screen.find(row.Shows), std::string::npos) << r.Screen;
+    EXPECT_EQ(r.Screen.find("hidden pw"), std::string::npos) << "echoed: " << r.Screen;
+    EXPECT_EQ(r.Screen.find(row.Second), std::string::npos) << "echoed: " << r.Screen;
+    EXPECT_TRUE(r.EchoAfter) << "the echo is turned on again";
+  }
+  TBusinessServer server;
+  ASSERT_TRUE(server.Open(folder.File("kv.db")));
+  EXPECT_TRUE(server.Login("operator", "hidden pw").Ok);
+  server.Close();
+
+  const TTerminalRun table = RunOnTerminal(tool + " call KV_GetCurrentUser '' --user operator --db kv.db", {});
+  EXPECT_EQ(table.Status, 0);
+  EXPECT_NE(table.Screen.find("L_ID  VC_CODE   VC_NAME\r\n"), std::string::npos) << table.Screen;
+  EXPECT_NE(table.Screen.find("   2  operator  操作员\r\n"), std::string::npos) << table.Screen;
 }
 
 }  // namespace

@@ -1,25 +1,20 @@
 // The export and print actions on a real grid: the .xlsx is opened again
 // (it is a zip of XML parts) and its title, column titles, pick-list
 // captions and date cells are read back; a file name built from data cannot
-// leave the folder; a printout of 81 rows is a PDF of three pages.
-#include <gtest/gtest.h>
-
+// leave the folder; a printout of 81 rows is a PDF of three pages; what a
+// desktop does with a printout (viewer, printer, or a message saying where
+// it lies), with stand-in programs on $PATH that log how they were called.
 #include <minizip/unzip.h>
 #include <pugixml.hpp>
 
-#include <cstdlib>
-#include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <thread>
 
 #include "host/kvfa/GridReport.h"
-#include "host/kvfa/RepActions.h"
-#include "platform/data/ADODataSet.h"
-#include "platform/forms/Form.h"
-#include "platform/grid/Columns.h"
-#include "platform/grid/DBGridEh.h"
-#include "platform/rtl/StringList.h"
+#include "host/kvlib/kvMsgBox.h"
+#include "tests/host/kvfa/ReportFixture.h"
 
 namespace {
 
@@ -69,65 +64,6 @@ TSheet readSheet(const std::string& xlsx) {
     }
   return sheet;
 }
-
-class ReportActionsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/kvreport-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    FFolder = tmpl;
-    FForm.reset(New<TForm>(nullptr));
-    FData = new TADODataSet(FForm.get());
-    FData->SetEnableBCD(false);
-    FSource = new TDataSource(FForm.get());
-    FSource->SetDataSet(FData);
-    FGrid = new TDBGridEh(FForm.get());
-    FGrid->SetParent(FForm.get());
-    FGrid->SetDataSource(FSource);
-    AddColumn("L_FYLB", "费用类别", {"1", "2", "99"}, {"管理费", "托管费", "其他费用"});
-    AddColumn("D_JSRQ", "结算日期");
-    AddColumn("L_TXTS", "提前提醒天数");
-    AddColumn("VC_LLR", "录入人")->SetVisible(false);
-    FSaved = SetSaveFolderPresenter([this](const std::string& name, std::string& folder) {
-      FAskedName = name;
-      folder = FFolder;
-      return FAnswer;
-    });
-  }
-  void TearDown() override {
-    SetSaveFolderPresenter(FSaved);
-    FForm->BeforeDestruction();
-    FForm.reset();
-    std::filesystem::remove_all(FFolder);
-  }
-  TColumnEh* AddColumn(const char* field, const char* title, std::vector<std::string> keys = {},
-                       std::vector<std::string> picks = {}) {
-    TColumnEh* c = FGrid->Columns()->Add();
-    c->SetFieldName(field);
-    c->Title()->SetCaption(title);
-    c->SetWidth(80);
-    for (auto& k : keys) c->KeyList()->Add(k);
-    for (auto& p : picks) c->PickList()->Add(p);
-    return c;
-  }
-  void Load(int rows) {
-    TRecordsetPtr rs = TRecordset::Create(
-        {{"L_FYLB", adInteger}, {"D_JSRQ", adDBDate}, {"L_TXTS", adInteger}, {"VC_LLR", adVarWChar, 20}});
-    for (int i = 0; i < rows; ++i)
-      rs->AddRow({i % 3 == 2 ? 99 : i % 3 + 1, Variant::FromDate(EncodeDate(2024, 1, 1) + i), i, "7"});
-    FData->SetRecordset(rs);
-  }
-
-  std::string FFolder;
-  std::unique_ptr<TForm> FForm;
-  TADODataSet* FData = nullptr;
-  TDataSource* FSource = nullptr;
-  TDBGridEh* FGrid = nullptr;
-  TSaveFolderPresenter FSaved;
-  std::string FAskedName;
-  bool FAnswer = true;
-};
 
 TEST_F(ReportActionsTest, ExcelExportReadsBackTitlesCaptionsAndDates) {
   Load(3);
@@ -209,12 +145,10 @@ TEST_F(ReportActionsTest, PrintRendersThreePagesForEightyOneRows) {
   std::string pdf;
   bool preview = false;
   TPrintPresenter saved = SetPrintPresenter([&](const std::string& file, const std::string& title, bool p) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    pdf = ss.str();
+    pdf = ReadFileText(file);
     preview = p;
     EXPECT_EQ(title, "费用结算日");
+    return false;  // printed: the file is no longer needed
   });
   std::unique_ptr<TRepPrintAction> action(new TRepPrintAction(FForm.get()));
   action->SetSourceControl(FForm.get());
@@ -228,6 +162,73 @@ TEST_F(ReportActionsTest, PrintRendersThreePagesForEightyOneRows) {
   for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
     pages += pdf.compare(at, 12, "/Type /Pages") != 0;
   EXPECT_EQ(pages, 3);
+  EXPECT_EQ(action->LastFile().rfind(PrintoutFolder() + "/费用结算日-", 0), 0u) << action->LastFile();
+  EXPECT_TRUE(Printouts().empty()) << "nothing is left behind";
+}
+
+// A stand-in for a program: logs its arguments, one a line, and exits with Status.
+void fakeProgram(const std::string& path, const std::string& log, int status) {
+  std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << log << "'\nexit " << status << "\n";
+  std::filesystem::permissions(path, std::filesystem::perms(0755));
+}
+
+// Waits a little for a program started in the background to have written its log.
+std::string awaitLog(const std::string& log) {
+  for (int i = 0; i < 100 && !std::filesystem::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return ReadFileText(log);
+}
+
+TEST_F(ReportActionsTest, ADesktopPreviewsPrintsOrSaysWhereThePrintoutIs) {
+  Load(3);
+  const struct {
+    const char* Name;
+    bool Preview;
+    const char* Display;            // null: no desktop session
+    const char* Programs;           // the stand-ins on $PATH: v viewer, p lp, f lp that fails
+    const char* Ran;                // what the program got ("{pdf}" the printout), "" for nothing run
+    const char* Box;                // the start of the message shown, "" for none
+    bool Kept;                      // whether the printout stays
+  } rows[] = {
+      {"preview on a desktop", true, ":99", "vp", "{pdf}\n", "", true},
+      {"preview without a desktop", true, nullptr, "vp", "", "没有桌面环境，无法预览。打印文件已保存到：\n{pdf}", true},
+      {"preview without a viewer", true, ":99", "p", "", "没有找到查看程序 xdg-open，无法预览", true},
+      {"printed through lp", false, nullptr, "vp", "-t\n费用结算日\n--\n{pdf}\n", "", false},
+      {"no lp", false, ":99", "v", "", "没有找到打印命令 lp，无法打印。打印文件已保存到：\n{pdf}", true},
+      {"lp fails", false, nullptr, "f", "-t\n费用结算日\n--\n{pdf}\n", "打印失败（lp 退出状态 3）", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Name);
+    const std::string bin = FFolder + "/bin-" + std::to_string(&r - rows), log = bin + "/ran.log";
+    std::filesystem::create_directories(bin);
+    const std::string programs = r.Programs;
+    if (programs.find('v') != std::string::npos) fakeProgram(bin + "/xdg-open", log, 0);
+    if (programs.find('p') != std::string::npos) fakeProgram(bin + "/lp", log, 0);
+    if (programs.find('f') != std::string::npos) fakeProgram(bin + "/lp", log, 3);
+    TEnvVar path("PATH", bin.c_str()), display("DISPLAY", r.Display), wayland("WAYLAND_DISPLAY", nullptr);
+    TkvMsgBoxRecorder boxes;
+    std::unique_ptr<TRepPrintAction> action(new TRepPrintAction(FForm.get()));
+    action->SetSourceControl(FGrid);
+    action->SetTitle("费用结算日");
+    action->SetPreview(r.Preview);
+    ASSERT_TRUE(action->Execute());
+    const std::string pdf = action->LastFile();
+    const auto expand = [&pdf](std::string text) {
+      const std::size_t at = text.find("{pdf}");
+      return at == std::string::npos ? text : text.replace(at, 5, pdf);
+    };
+    EXPECT_EQ(*r.Ran ? awaitLog(log) : ReadFileText(log), expand(r.Ran));
+    if (*r.Box) {
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].Text.rfind(expand(r.Box), 0), 0u) << boxes.Boxes()[0].Text;
+      EXPECT_NE(boxes.Boxes()[0].Text.find(pdf), std::string::npos) << "it says where the file is";
+    } else {
+      EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    EXPECT_EQ(std::filesystem::exists(pdf), r.Kept);
+    EXPECT_EQ(Printouts().size(), r.Kept ? 1u : 0u) << "no other file is left behind";
+    std::filesystem::remove(pdf);
+  }
 }
 
 TEST_F(ReportActionsTest, AHandlerReplacesTheReport) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,9 +88,11 @@ TEST_F(IniFileTest, ValuesReadBackAsWritten) {
   struct TRow {
     const char* Name;
     std::string Value;
-  } rows[] = {{"plain", "abc"},         {"utf8", "费用结算日"},       {"blanks", "  padded  "},
-              {"quoted", "\"q\""},      {"equals", "a=b;c"},         {"empty", ""},
-              {"date", "2024-01-01"}};
+  } rows[] = {{"plain", "abc"},          {"utf8", "费用结算日"},        {"blanks", "  padded  "},
+              {"tab", "\tx\t"},           {"only blanks", "   "},         {"quoted", "\"q\""},
+              {"single quoted", "'q'"},    {"one quote", "\""},            {"two quotes", "\"\""},
+              {"quote inside", "a\"b"},    {"blanks and quotes", " \"x\" "}, {"equals", "a=b;c"},
+              {"empty", ""},               {"date", "2024-01-01"},         {"host:port", "db:5432"}};
   TkvIniFile ini(FFile);
   for (const TRow& r : rows) ini.WriteString("Values", r.Name, r.Value);
   TkvIniFile again(FFile);
@@ -141,8 +144,72 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheFile) {
   EXPECT_THROW(ini.WriteString("SysInfo", "k=1", "v"), EIniFileException);
   EXPECT_THROW(ini.WriteString("SysInfo", "", "v"), EIniFileException);
   EXPECT_THROW(ini.WriteString("SysInfo", "k", "line\n[Injected]"), EIniFileException);
+  // Names that would read back as another name, or as a comment.
+  for (const char* name : {" k", "k ", "\tk", ";k", "#k"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(ini.WriteString("SysInfo", name, "v"), EIniFileException);
+    EXPECT_THROW(ini.WriteString(name, "k", "v"), EIniFileException);
+  }
   EXPECT_EQ(readFile(FFile), before);
   EXPECT_THROW(TkvIniFile(FDir.File("no/such/folder.ini")).WriteString("S", "k", "v"), EIniFileException);
+}
+
+// A file as lines of bytes, each with its own line end.
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l;
+  return s;
+}
+
+TEST(IniFileBytes, AWriteChangesOnlyItsLineInTheEncodingTheFileWasReadIn) {
+  // Code page 936, as older hosts write it: ; 主机设置 / [LastSelect] / FieldName1=费用类别 / FieldValue1=管理费.
+  const std::vector<std::string> gbk = {
+      "\x3b\x20\xd6\xf7\xbb\xfa\xc9\xe8\xd6\xc3\r\n", "[LastSelect]\r\n", "iCount=1\r\n",
+      "FieldName1=\xb7\xd1\xd3\xc3\xc0\xe0\xb1\xf0\r\n", "FieldValue1=\xb9\xdc\xc0\xed\xb7\xd1\r\n", "\r\n",
+      "[SysInfo]\r\n", "AccountDateStep=1\r\n"};
+  // UTF-8 with mixed line ends and no line end at the very end.
+  const std::vector<std::string> utf8 = {"[SysInfo]\n", "host:port = db:5432\r\n", "Name=账套\n",
+                                         "[LastSelect]\n", "iCount=1"};
+  const struct {
+    const char* Name;
+    std::vector<std::string> File;
+    const char *Section, *Key, *Value;
+    std::vector<std::string> Expected;
+  } rows[] = {
+      {"936: a changed value", gbk, "LastSelect", "FieldValue1", "托管费",
+       {gbk[0], gbk[1], gbk[2], gbk[3], "FieldValue1=\xcd\xd0\xb9\xdc\xb7\xd1\r\n", gbk[5], gbk[6], gbk[7]}},
+      {"936: a new key", gbk, "LastSelect", "FieldTJ1", "张三",
+       {gbk[0], gbk[1], gbk[2], gbk[3], gbk[4], "FieldTJ1=\xd5\xc5\xc8\xfd\r\n", gbk[5], gbk[6], gbk[7]}},
+      {"utf-8: a key with a colon", utf8, "SysInfo", "host:port", "db:6543",
+       {utf8[0], "host:port=db:6543\r\n", utf8[2], utf8[3], utf8[4]}},
+      {"utf-8: a key after the last line", utf8, "LastSelect", "FieldName1", "L_FYLB",
+       {utf8[0], utf8[1], utf8[2], utf8[3], "iCount=1\n", "FieldName1=L_FYLB\n"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Name);
+    TTempDir dir;
+    const std::string file = dir.File("host.ini");
+    writeFile(file, joined(r.File));
+    TkvIniFile ini(file);
+    ini.WriteString(r.Section, r.Key, r.Value);
+    EXPECT_EQ(readFile(file), joined(r.Expected));
+    EXPECT_EQ(ini.ReadString(r.Section, r.Key, ""), r.Value);
+  }
+
+  TTempDir dir;
+  const std::string file = dir.File("host.ini");
+  writeFile(file, joined(gbk));
+  TkvIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("LastSelect", "FieldName1", ""), "费用类别");
+  EXPECT_EQ(ini.ReadString("lastselect", "FIELDVALUE1", ""), "管理费");
+  TStringList sections;
+  ini.ReadSections(&sections);
+  EXPECT_EQ(sections.CommaText(), "LastSelect,SysInfo");
+  // A character code page 936 lacks cannot go into such a file: refused, the file as it was.
+  EXPECT_THROW(ini.WriteString("LastSelect", "FieldValue1", "\xF0\x9F\x98\x80"), EIniFileException);
+  EXPECT_EQ(readFile(file), joined(gbk));
+  ini.DeleteKey("LastSelect", "FieldValue1");
+  EXPECT_EQ(readFile(file), joined({gbk[0], gbk[1], gbk[2], gbk[3], gbk[5], gbk[6], gbk[7]}));
 }
 
 TEST(ReadIniValue, PresetValueStaysUnlessAnIntegerIsStored) {
