@@ -47,8 +47,8 @@ struct TBenchDb {
     // 25,000 days for each of the four fee categories: 100,000 records.
     TSqliteDb db;
     db.Open(File);
-    TSqliteTransaction tx(db);
-    TSqliteStmt insert(db,
+    TDbTransaction tx(db);
+    TDbStmt insert(db,
                        "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
                        "D_CREATED, D_CHANGED) VALUES (1001, ?, 2, ?, ?, 2, '1', ?, '2025-01-01T00:00:00', "
                        "'2025-01-01T00:00:00')");

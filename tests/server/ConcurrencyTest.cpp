@@ -1,6 +1,7 @@
-// Two servers on one database file adding at the same time, as two host
-// processes would (and two threads with their own connections): every add
-// succeeds, none is lost, dates both add are stored once.
+// Two servers on one database adding at the same time, as two host
+// processes (or two network services) would, and two threads with their own
+// connections: every add succeeds, none is lost, dates both add are stored
+// once.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,11 +18,11 @@ constexpr int kAdds = 150;
 
 // Adds one record a day from start on (kAdds days), each in its own call;
 // answers how many calls failed.
-int AddDays(const std::string& file, int start, int fylb) {
+int AddDays(const TStorageSpec& storage, int start, int fylb) {
   TBusinessServer server;
   TServerOptions options;
   options.SeedDemoData = false;
-  if (!server.Open(file, options)) return kAdds;
+  if (!server.Open(storage, options)) return kAdds;
   const TLoginResult login = server.OpenTrustedSession("alice");
   if (!login.Ok) return kAdds;
   int failed = 0;
@@ -39,7 +40,7 @@ int AddDays(const std::string& file, int start, int fylb) {
   return failed;
 }
 
-class Concurrency : public ServerTest {
+class Concurrency : public ServerStorageTest {
  protected:
   // Both writers add the same days for fee 1 and days of their own for fee
   // 2: the first are stored once, the second all.
@@ -53,8 +54,8 @@ class Concurrency : public ServerTest {
   const int FStart = DayOf(2025, 1, 1);
 };
 
-TEST_F(Concurrency, TwoProcessesOnOneFile) {
-  const std::string file = FFolder.File("kv.db");
+TEST_P(Concurrency, TwoProcessesOnOneDatabase) {
+  const TStorageSpec& file = FDatabase->Spec();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -69,8 +70,8 @@ TEST_F(Concurrency, TwoProcessesOnOneFile) {
   Check();
 }
 
-TEST_F(Concurrency, TwoConnectionsInOneProcess) {
-  const std::string file = FFolder.File("kv.db");
+TEST_P(Concurrency, TwoConnectionsInOneProcess) {
+  const TStorageSpec& file = FDatabase->Spec();
   int failedA = -1;
   int failedB = -1;
   std::thread a([&] { failedA = AddDays(file, FStart, 1) + AddDays(file, FStart + 1000, 2); });
@@ -81,5 +82,7 @@ TEST_F(Concurrency, TwoConnectionsInOneProcess) {
   EXPECT_EQ(failedB, 0);
   Check();
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Concurrency, EveryStorage(), StorageName);
 
 }  // namespace
