@@ -119,6 +119,7 @@ struct TBusinessServer::Impl {
   TStorageSpec Storage;
   TServerOptions Options;
   std::set<std::string> Issued;  // hashes of the session tokens this object gave out
+  bool Created = false;          // the last Open set up a new database
 
   bool IsOpen() const { return Connection && Connection->IsOpen(); }
   TDb& Db() { return *Connection; }
@@ -173,7 +174,8 @@ bool TBusinessServer::Open(const TStorageSpec& storage, const TServerOptions& op
       if (!options.CreateIfMissing && SchemaVersionOf(FImpl->Db()) == 0) {
         throw EDatabaseError("数据库尚未初始化（请先运行 kvsrv init）");
       }
-      if (MigrateSchema(FImpl->Db()) == 0) {
+      FImpl->Created = MigrateSchema(FImpl->Db()) == 0;
+      if (FImpl->Created) {
         StoreClosures(FImpl->Db(), ShippedClosuresCsv(), "exchange-closures.csv");
         if (options.SeedDemoData) SeedDemoData(FImpl->Db(), DemoPassword(options));
       }
@@ -205,6 +207,8 @@ void TBusinessServer::Close() {
 bool TBusinessServer::IsOpen() const { return FImpl->IsOpen(); }
 
 const TStorageSpec& TBusinessServer::Storage() const { return FImpl->Storage; }
+
+bool TBusinessServer::WasCreated() const { return FImpl->Created; }
 
 TLoginResult TBusinessServer::Impl::SessionFor(std::string_view code, const std::string* password) {
   TLoginResult r;

@@ -122,6 +122,7 @@ class TBusinessServer {
   void Close();
   bool IsOpen() const;
   const TStorageSpec& Storage() const;  // what Open opened last
+  bool WasCreated() const;               // whether that Open set up a new database
 
   // Checks the user code and password; a refusal gives one message for an
   // unknown user, a wrong password and a user without password alike.

@@ -23,10 +23,25 @@ EDbError::TKind KindOf(const PGresult* r, const PGconn* conn) {
   return EDbError::dkOther;
 }
 
+// libpq's message on one line: its line breaks and indents become one blank.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == '\n' || c == '\t' || c == '\r' || c == ' ') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
 std::string ErrorText(const PGresult* r, const PGconn* conn) {
-  std::string text = r ? PQresultErrorMessage(r) : "";
-  if (text.empty()) text = PQerrorMessage(conn);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  std::string text = OneLine(r ? PQresultErrorMessage(r) : "");
+  if (text.empty()) text = OneLine(PQerrorMessage(conn));
   return text.empty() ? "PostgreSQL error" : text;
 }
 
@@ -171,10 +186,9 @@ void TPostgresDb::Open(const std::string& conninfo, int busyTimeoutMs) {
   const char* values[] = {"10", "kvqavin", conninfo.c_str(), "UTF8", nullptr};
   PGconn* conn = PQconnectdbParams(keys, values, 1);
   if (!conn || PQstatus(conn) != CONNECTION_OK) {
-    std::string message = conn ? PQerrorMessage(conn) : "out of memory";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    const std::string message = conn ? ErrorText(nullptr, conn) : "out of memory";
     PQfinish(conn);
-    throw EDbError("cannot connect to " + DescribeConninfo(conninfo) + ": " + message, EDbError::dkConnection);
+    throw EDbError(message, EDbError::dkConnection);
   }
   FConn = conn;
   try {

@@ -3,6 +3,7 @@
 // version, demo data and where the demo users' passwords come from.
 #include <stdlib.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "platform/base/Variant.h"
 #include "server/Schema.h"
+#include "server/Sessions.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -115,6 +117,60 @@ TEST_P(HostMethods, SessionsAreTheServersOwn) {
   EXPECT_EQ(Call(FAlice, "KV_GetCurrentUser", "").Result, 0);
   FServer.Close();
   EXPECT_EQ(Call(FAlice, "KV_GetCurrentUser", "").Result, ccDatabase);
+}
+
+// Sessions are rows of the database: any server on it accepts them, they
+// expire, a session in use is extended, and only the token's hash is kept.
+TEST_P(HostMethods, SessionsLiveInTheDatabase) {
+  TServerOptions keep = Options();
+  keep.EndSessionsOnClose = false;
+  TBusinessServer other;
+  ASSERT_TRUE(other.Open(FDatabase->Spec(), keep));
+  TSession tokenOnly;  // what a network client holds
+  tokenOnly.Token = FAlice.Token;
+  EXPECT_EQ(ColumnTexts(other.Call(tokenOnly, "KV_GetCurrentUser", ""), "VC_CODE"), V{"alice"});
+  const TLoginResult carol = (FServer.AddUser("carol", "王五", ""), other.OpenTrustedSession("carol"));
+  ASSERT_TRUE(carol.Ok);
+  other.Close();
+  EXPECT_EQ(Call(carol.Session, "KV_GetCurrentUser", "").Result, 0) << "a pool's sessions outlive it";
+
+  // Only the token's hash is stored.
+  const std::string alice = SessionTokenHash(FAlice.Token);
+  const auto expiry = [&] {
+    const auto rows = FDatabase->Rows("SELECT L_EXPIRES FROM kv_sessions WHERE VC_TOKEN_HASH = '" + alice + "'");
+    return rows.empty() ? -1 : std::stoll(rows[0][0]);
+  };
+  EXPECT_TRUE(FDatabase->Rows("SELECT 1 FROM kv_sessions WHERE VC_TOKEN_HASH = '" + FAlice.Token + "'").empty());
+  const long long now = static_cast<long long>(std::time(nullptr));
+  const long long lifetime = Options().SessionLifetimeSeconds;
+  EXPECT_GE(expiry(), now + lifetime - 60);
+  const struct {
+    const char* Name;
+    long long Expires;  // set before the call
+    int Result;
+    const char* Message;
+    long long ExpiresAfter;  // at least; -1: the session is gone
+  } rows[] = {
+      {"more than half of its time left", now + lifetime - 60, 0, "", now + lifetime - 60},
+      {"less than half: extended", now + 60, 0, "", now + lifetime - 60},
+      {"ran out", now - 1, ccNoSession, "会话已过期，请重新登录", -1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Sql("UPDATE kv_sessions SET L_EXPIRES = " + std::to_string(row.Expires) + " WHERE VC_TOKEN_HASH = '" + alice + "'");
+    const TCallResult r = Call(FAlice, "KV_GetCurrentUser", "");
+    EXPECT_EQ(r.Result, row.Result);
+    EXPECT_EQ(r.Message, row.Message);
+    if (row.ExpiresAfter < 0) {
+      EXPECT_EQ(expiry(), -1);
+    } else {
+      EXPECT_GE(expiry(), row.ExpiresAfter);
+      EXPECT_LE(expiry(), now + lifetime + 60);
+    }
+  }
+  EXPECT_EQ(Call(FAlice, "KV_GetCurrentUser", "").Result, ccNoSession);
+  FServer.RemoveUser("carol");
+  EXPECT_EQ(Call(carol.Session, "KV_GetCurrentUser", "").Message, "用户已不存在，请重新登录");
 }
 
 TEST_P(HostMethods, LoginChecksTheSaltedHash) {
