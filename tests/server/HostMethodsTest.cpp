@@ -346,5 +346,6 @@ TEST_P(ServerDatabase, ReopeningKeepsDataAndANewerSchemaIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, HostMethods, EveryStorage(), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, ServerDatabase, EveryStorage(), StorageName);
 
 }  // namespace

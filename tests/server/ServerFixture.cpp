@@ -102,5 +102,3 @@ int ServerTest::RecordCount() {
   TRecordsetPtr rs = ReadReply(r);
   return rs ? rs->RecordCount() : -1;
 }
-
-INSTANTIATE_TEST_SUITE_P(Storage, ServerDatabase, EveryStorage(), StorageName);
