@@ -15,6 +15,8 @@
 // 401 no or no longer a session, 413 request too large, 411 no length
 // given, 429 too many calls, 503 stopping or no database connection free.
 #pragma once
+#include <arpa/inet.h>
+
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,15 @@ constexpr const char* kLogoutPath = "/v1/logout";
 constexpr const char* kHealthPath = "/v1/health";
 constexpr const char* kResultHeader = "KV-Result";
 constexpr const char* kMessageHeader = "KV-Message";
+
+// Whether the host is the machine itself: localhost, 127.0.0.0/8 or ::1.
+inline bool IsLoopbackHost(const std::string& host) {
+  if (host == "localhost" || host == "::1") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
 
 // Every byte outside A–Z a–z 0–9 - . _ ~ as %XX (upper-case hex digits).
 inline std::string PercentEncode(std::string_view text) {

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "server/daemon/BizProtocol.h"
+
 namespace {
 
 std::string Trimmed(std::string_view s) {
@@ -168,10 +170,4 @@ bool CheckDaemonConfig(const TDaemonConfig& config, std::vector<std::string>& er
   return errors.size() == before;
 }
 
-bool IsLoopbackAddress(const std::string& address) {
-  if (address == "localhost" || address == "::1") return true;
-  in_addr v4{};
-  if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-  in6_addr v6{};
-  return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-}
+bool IsLoopbackAddress(const std::string& address) { return kv_biz::IsLoopbackHost(address); }

@@ -11,6 +11,7 @@ TDaemonConfig TestServiceConfig(const TStorageSpec& storage, const std::string& 
   c.Threads = 8;
   c.Storage = storage;
   c.Connections = 3;
+  c.KeepAliveSeconds = 1;  // a stop waits for idle connections that long
   c.LogFile = logFile;
   return c;
 }
