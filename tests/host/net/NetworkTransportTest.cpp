@@ -5,6 +5,7 @@
 // always returns; a failure is a result below 0 with a message.
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -123,6 +124,14 @@ class TFakeServer {
         for (int c; !FDone && (c = accept(FSocket, nullptr, nullptr)) >= 0;) {
           FConnections.emplace_back([this, c] {
             FServe(c);
+            // Closed only once the client has: unread bytes would turn the close into a reset
+            // that can overtake the answer.
+            shutdown(c, SHUT_WR);
+            timeval wait{2, 0};
+            setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            char buf[1024];
+            while (recv(c, buf, sizeof buf, 0) > 0) {
+            }
             close(c);
           });
         }
