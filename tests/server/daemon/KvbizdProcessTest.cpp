@@ -15,17 +15,14 @@
 #include <string>
 #include <thread>
 
+#include "platform/win/DynLib.h"
 #include "server/daemon/BizProtocol.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
 
-std::string Beside(const char* program) {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string self(buf, n > 0 ? std::size_t(n) : 0);
-  return self.substr(0, self.find_last_of('/') + 1) + program;
-}
+// A program built beside this one.
+std::string Beside(const char* program) { return ExecutableDir() + "/" + program; }
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
