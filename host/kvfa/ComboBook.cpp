@@ -78,9 +78,11 @@ void TkvComboBook::RefreshBooks() {
       if (number.IsNull()) continue;
       int n = number.AsInteger();
       std::string name = nameCol >= 0 ? VarToStr(rs->Value(nameCol)) : std::string();
-      AddItemValue(IntToStr(n) + "_" + name, IntToStr(n));
       Variant rights = rightsCol >= 0 ? rs->Value(rightsCol) : Variant();
-      FRights[n] = rights.IsNull() || rights.IsEmpty() ? 0 : rights.AsInteger() & 7;
+      const int bits = rights.IsNull() || rights.IsEmpty() ? 0 : rights.AsInteger() & 7;
+      FRights[n] = bits;
+      if (FEntryID == 1 && (bits & 1) == 0) continue;  // entering data needs the edit right
+      AddItemValue(IntToStr(n) + "_" + name, IntToStr(n));
     }
   }
   Items()->EndUpdate();
@@ -119,14 +121,10 @@ void TkvComboBook::SetValueText(const std::string& Value) {
   ApplyChecks(ChecksFor(Value));
 }
 
-int TkvComboBook::EntryID() const {
-  std::string v = ValueText();
-  return StrToIntDef(v.substr(0, v.find(',')), 0);
-}
-
 void TkvComboBook::SetEntryID(int Value) {
-  if (ComponentState().Contains(csLoading) && Value == 0) return;  // the design value: nothing chosen
-  SetValueText(Value == 0 ? std::string() : IntToStr(Value));
+  if (FEntryID == Value) return;
+  FEntryID = Value;
+  if (FLoaded) RefreshBooks();
 }
 
 int TkvComboBook::GetBookGrant(int AccountSet) {
@@ -137,8 +135,9 @@ int TkvComboBook::GetBookGrant(int AccountSet) {
 }
 
 int TkvComboBook::Grant() {
-  int chosen = EntryID();
-  return chosen == 0 && ValueText().empty() ? 0 : GetBookGrant(chosen);
+  std::string chosen = ValueText();
+  if (chosen.empty()) return 0;
+  return GetBookGrant(StrToIntDef(chosen.substr(0, chosen.find(',')), 0));
 }
 
 void TkvComboBook::Click() {
