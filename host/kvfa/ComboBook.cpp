@@ -36,7 +36,7 @@ void TkvComboBook::SetMultiSelect(bool Value) {
   if (FMultiSelect == Value) return;
   std::string chosen = ValueText();
   FMultiSelect = Value;
-  if (FLoaded) RefreshBooks();
+  if (FLoaded) ListBooks();
   // One choice only from now on: keep the first.
   if (!Value && chosen.find(',') != std::string::npos) SetValueText(chosen.substr(0, chosen.find(',')));
 }
@@ -44,7 +44,7 @@ void TkvComboBook::SetMultiSelect(bool Value) {
 void TkvComboBook::SetShowAllSelect(bool Value) {
   if (FShowAllSelect == Value) return;
   FShowAllSelect = Value;
-  if (FLoaded) RefreshBooks();
+  if (FLoaded) ListBooks();
 }
 
 void TkvComboBook::SetShowEditButton(bool Value) {
@@ -58,9 +58,8 @@ void TkvComboBook::EnsureBooks() {
 }
 
 void TkvComboBook::RefreshBooks() {
-  // Reading the list is not the user's doing: OnChange only when the choice is lost.
-  std::string chosen = FLoaded ? ValueText() : std::string();
   FLoaded = true;
+  FBooks.clear();
   FRights.clear();
   TXMLOperator op("<param/>");
   op.SetElement("", {"BookType"}, {FBookType});
@@ -68,22 +67,32 @@ void TkvComboBook::RefreshBooks() {
   std::string msg;
   TRecordsetPtr rs;
   if (BussinessMethod("KV_GetBookList", op.XML(), data, msg) >= 0) rs = LoadRecordsetFromXml(VarToStr(data), nullptr);
-  Items()->BeginUpdate();
-  Clear();
-  if (HasAllEntry()) AddItemValue(kAllCaption, "");
   if (rs && rs->FindColumn("L_ZTBH") >= 0) {
     int nameCol = rs->FindColumn("VC_NAME"), rightsCol = rs->FindColumn("L_RIGHTS");
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
       Variant number = rs->Value("L_ZTBH");
       if (number.IsNull()) continue;
-      int n = number.AsInteger();
-      std::string name = nameCol >= 0 ? VarToStr(rs->Value(nameCol)) : std::string();
+      TBook book;
+      book.Number = number.AsInteger();
+      book.Name = nameCol >= 0 ? VarToStr(rs->Value(nameCol)) : std::string();
       Variant rights = rightsCol >= 0 ? rs->Value(rightsCol) : Variant();
-      const int bits = rights.IsNull() || rights.IsEmpty() ? 0 : rights.AsInteger() & 7;
-      FRights[n] = bits;
-      if (FEntryID == 1 && (bits & 1) == 0) continue;  // entering data needs the edit right
-      AddItemValue(IntToStr(n) + "_" + name, IntToStr(n));
+      book.Rights = rights.IsNull() || rights.IsEmpty() ? 0 : rights.AsInteger() & 7;
+      FRights[book.Number] = book.Rights;
+      FBooks.push_back(std::move(book));
     }
+  }
+  ListBooks();
+}
+
+void TkvComboBook::ListBooks() {
+  // Listing is not the user's doing: OnChange only when the choice is lost.
+  std::string chosen = ValueText();
+  Items()->BeginUpdate();
+  Clear();
+  if (HasAllEntry()) AddItemValue(kAllCaption, "");
+  for (const TBook& book : FBooks) {
+    if (FEntryID == 1 && (book.Rights & 1) == 0) continue;  // entering data needs the edit right
+    AddItemValue(IntToStr(book.Number) + "_" + book.Name, IntToStr(book.Number));
   }
   Items()->EndUpdate();
   SetChecksSilently(ChecksFor(chosen));
@@ -124,7 +133,7 @@ void TkvComboBook::SetValueText(const std::string& Value) {
 void TkvComboBook::SetEntryID(int Value) {
   if (FEntryID == Value) return;
   FEntryID = Value;
-  if (FLoaded) RefreshBooks();
+  if (FLoaded) ListBooks();
 }
 
 int TkvComboBook::GetBookGrant(int AccountSet) {

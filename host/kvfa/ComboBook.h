@@ -8,6 +8,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/kvlib/kvComboBox.h"
 
@@ -35,7 +36,7 @@ class TkvComboBook : public TkvCheckComboBox {
   // 1: only the sets whose rights bits include 1 (edit) are listed, for
   // entering data; 0 (the default) or any other value: every visible set.
   int EntryID() const { return FEntryID; }
-  // Stores the mode and, once the list has been read, reads it again: a
+  // Stores the mode and, once the list has been read, lists it anew: a
   // chosen set that is no longer listed is dropped (OnChange then).
   void SetEntryID(int Value);
 
@@ -67,6 +68,8 @@ class TkvComboBook : public TkvCheckComboBox {
  private:
   bool HasAllEntry() const { return FMultiSelect && FShowAllSelect; }
   TRect EditButtonRect() const;
+  // Fills the entries from the sets read, as EntryID, MultiSelect and ShowAllSelect say, keeping the choice.
+  void ListBooks();
   // One flag per entry: the entries of the numbers listed (only the first without MultiSelect).
   std::vector<bool> ChecksFor(const std::string& Numbers) const;
 
@@ -76,6 +79,12 @@ class TkvComboBook : public TkvCheckComboBox {
   bool FShowAllSelect = false;
   bool FShowEditButton = false;
   bool FLoaded = false;
+  struct TBook {
+    int Number = 0;
+    std::string Name;
+    int Rights = 0;
+  };
+  std::vector<TBook> FBooks;   // as read, in the server's order
   std::map<int, int> FRights;  // number → rights bits, as read (also of sets EntryID leaves out)
   TNotifyEvent FOnEditClick;
 };

@@ -94,7 +94,7 @@ TEST_F(ComboBookTest, EntryModeListsOnlyTheSetsTheUserMayChange) {
   FBook->SetEntryID(0);
   EXPECT_EQ(FBook->Items()->Count(), 3);
   EXPECT_EQ(FBook->ValueText(), "1002") << "a listed choice survives the change of mode";
-  EXPECT_EQ(FTransport->Requests("KV_GetBookList").size(), 3u);
+  EXPECT_EQ(FTransport->CallCount("KV_GetBookList"), 1) << "a change of mode lists again what was read";
 }
 
 }  // namespace
