@@ -36,14 +36,22 @@ TEST_P(ReadOnlyTest, SwitchesByClassAndPublishedProperties) {
   auto* windowed = dynamic_cast<TWinControl*>(control);
   TObject notAControl;
   Dialog->SetControlsReadOnly({&notAControl, control, nullptr}, true);
-  if (windowed != nullptr) EXPECT_FALSE(windowed->TabStop());
-  if (row.TakesReadOnly) EXPECT_TRUE(GetPropValue(control, "ReadOnly", false).AsBoolean());
+  if (windowed != nullptr) {
+    EXPECT_FALSE(windowed->TabStop());
+  }
+  if (row.TakesReadOnly) {
+    EXPECT_TRUE(GetPropValue(control, "ReadOnly", false).AsBoolean());
+  }
   EXPECT_EQ(control->Color(), row.Recoloured ? kGrey : clYellow);
   EXPECT_EQ(control->Enabled(), !row.Disabled);
 
   Dialog->SetControlsReadOnly({control}, false);
-  if (windowed != nullptr) EXPECT_TRUE(windowed->TabStop());
-  if (row.TakesReadOnly) EXPECT_FALSE(GetPropValue(control, "ReadOnly", false).AsBoolean());
+  if (windowed != nullptr) {
+    EXPECT_TRUE(windowed->TabStop());
+  }
+  if (row.TakesReadOnly) {
+    EXPECT_FALSE(GetPropValue(control, "ReadOnly", false).AsBoolean());
+  }
   EXPECT_EQ(control->Color(), row.Recoloured ? clWindow : clYellow);
   EXPECT_TRUE(control->Enabled());
 }

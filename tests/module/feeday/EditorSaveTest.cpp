@@ -77,14 +77,18 @@ TEST_P(NewEntryTest, SendsTheseRequestsInThisOrder) {
       [&](TFrmQAVIN_PLUS_Edit* d) {
         row.Steps(d);
         ClickOK(d);
-        if (row.NewID == 0) EXPECT_EQ(d->RecordID(), 0);
+        if (row.NewID == 0) {
+          EXPECT_EQ(d->RecordID(), 0);
+        }
       },
       id);
   EXPECT_EQ(Calls(*this), row.Calls);
   EXPECT_EQ(BoxesWithTitles(*this), row.Boxes);
   EXPECT_EQ(saved, row.NewID > 0);
   EXPECT_EQ(StayedOpen, row.NewID == 0);
-  if (row.NewID > 0) EXPECT_EQ(id.AsInteger(), row.NewID);
+  if (row.NewID > 0) {
+    EXPECT_EQ(id.AsInteger(), row.NewID);
+  }
 }
 
 void Adds(EditorTest& T, std::initializer_list<int> Results) {
