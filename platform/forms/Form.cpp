@@ -169,6 +169,9 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
 }
 
 TRect TCustomForm::ClientRect() const {
+  // While a description is read, the client size it set is the one to build
+  // on: setting ClientWidth must not undo a ClientHeight read before it.
+  if (FPendingClientSize) return Rect(0, 0, FPendingClientWidth, FPendingClientHeight);
   TRect f = Backend()->FormFrame(FBorderStyle);
   return Rect(0, 0, std::max(0, Width() - f.Left - f.Right), std::max(0, Height() - f.Top - f.Bottom));
 }

@@ -112,6 +112,16 @@ class FormLoaderTest : public ::testing::Test {
   void TearDown() override { Headless::Reset(); }
 };
 
+TEST_F(FormLoaderTest, ClientSizeKeepsBothDimensionsInEitherOrder) {
+  for (const char* text : {"object F: TForm\n  ClientHeight = 322\n  ClientWidth = 429\n  BorderStyle = bsDialog\nend\n",
+                           "object F: TForm\n  ClientWidth = 429\n  ClientHeight = 322\n  BorderStyle = bsDialog\nend\n"}) {
+    std::unique_ptr<TForm> f(New<TForm>(nullptr));
+    LoadFormDescription(f.get(), text, "inline");
+    EXPECT_EQ(f->ClientWidth(), 429) << text;
+    EXPECT_EQ(f->ClientHeight(), 322) << text;
+  }
+}
+
 TEST_F(FormLoaderTest, DescendantDescriptionExtendsTheAncestors) {
   std::unique_ptr<TLoaderChild> f(New<TLoaderChild>(nullptr));
 
