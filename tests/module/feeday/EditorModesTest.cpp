@@ -6,6 +6,7 @@
 #include "host/kvfa/ComboBook.h"
 #include "host/kvlib/kvComboBox.h"
 #include "host/kvlib/kvDateTimePicker.h"
+#include "platform/backend/desktop/Snapshot.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/CurrencyEdit.h"
@@ -178,6 +179,7 @@ TEST_F(EditorTest, NewModeStartsEditableOnTheBusinessDateAndCancelAnswersFalse) 
         EXPECT_EQ(d->cbbJsfs->ItemIndex(), -1);
         EXPECT_EQ(Captions(Labels(d)), kDesignCaptions);
         for (TWinControl* c : Inputs(d)) EXPECT_FALSE(IsReadOnly(c)) << c->Name();
+        SnapshotForTest(d, "Editor_New");
         Headless::Click(d->BBtnCancel);
       },
       id));
@@ -217,6 +219,7 @@ TEST_F(EditorTest, SettlementMethodSwitchesBetweenPeriodAndSingleDate) {
           EXPECT_EQ(d->ddJSRQ->GetDate(), EncodeDate(2021, 1, 1)) << "blanking keeps the date";
           for (TWinControl* c : std::initializer_list<TWinControl*>{d->cbbZtbh, d->cbbFylb, d->edtTxts, d->cbbJsfs})
             EXPECT_FALSE(IsReadOnly(c)) << c->Name();
+          SnapshotForTest(d, std::string("Editor_") + (p ? "Periodic" : "Single"));
         }
       },
       id);
@@ -243,6 +246,7 @@ TEST_F(EditorTest, EditModeLoadsTheRecordAndLeavesOnlyReminderAndDateEditable) {
       EXPECT_EQ(IsReadOnly(c), !editable) << c->Name();
       EXPECT_EQ(c->TabStop(), editable) << c->Name();
     }
+    SnapshotForTest(d, "Editor_Edit");
   });
   EXPECT_EQ(Server->Requests("QAVIN_PLUS_VIEW"), std::vector<std::string>{"<Params ItemID=\"42\"/>"});
   EXPECT_TRUE(StayedOpen);
