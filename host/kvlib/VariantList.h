@@ -1,7 +1,16 @@
 // TVariantList: an ordered list of Variants, found by the platform's "=" on
 // variants (numbers by value across kinds, Variant arrays element by
 // element). The list frames keep their selected record keys in one.
+//
+// Finding a value is a hash lookup once the list is longer than a few items:
+// the index is built at the first IndexOf, kept up to date by Add and dropped
+// by changes in the middle (built again at the next IndexOf), so a list of a
+// million keys answers IndexOf without comparing against every item. Values
+// whose equality cannot be hashed (dates, Booleans, Empty and arrays holding
+// them) are compared one by one, as are lookups for such values.
 #pragma once
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Variant.h"
@@ -28,9 +37,17 @@ class TVariantList {
   void Delete(int Index);
   // Removes the first item equal to Value and answers its index, −1 when there is none.
   int Remove(const Variant& Value);
-  void Clear() { FItems.clear(); }
+  void Clear();
 
  private:
   void CheckIndex(int Index, int Limit) const;
+  void IndexItem(int Index) const;
+  void DropIndex() const;
+
   std::vector<Variant> FItems;
+  // The lookup index (valid while FIndexed): item positions by the hash of
+  // their value, and the positions of items that have no hash.
+  mutable std::unordered_multimap<std::uint64_t, int> FIndex;
+  mutable std::vector<int> FUnhashed;
+  mutable bool FIndexed = false;
 };
