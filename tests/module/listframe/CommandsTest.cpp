@@ -58,7 +58,10 @@ TEST_P(CommandCases, CommandTakesItsKeyByTheRules) {
   const TCommandCase& c = GetParam();
   Frame->RefreshList();
   Frame->Data->SetRecNo(3);
-  if (c.Selection != selOff) Frame->SetMultiSelect(true);
+  if (c.Selection != selOff) {
+    Frame->SetMultiSelect(true);
+    Frame->SelectedKeys->Clear();  // the current record starts selected
+  }
   if (c.Selection == selTwo)
     for (int id : {4, 2}) Frame->SelectedKeys->Add(id);
   TNodeRecorder recorder;
@@ -132,7 +135,10 @@ TEST_P(EnablingCases, SelectAndFindCommandsNeedRecordsAndHandlers) {
     Frame->Rows = Table(c.Rows);
     Frame->RefreshList();
   }
-  if (c.Selection != selOff) Frame->SetMultiSelect(true);
+  if (c.Selection != selOff) {
+    Frame->SetMultiSelect(true);
+    Frame->SelectedKeys->Clear();  // the current record starts selected
+  }
   if (c.Selection == selTwo)
     for (int id : {1, 2}) Frame->SelectedKeys->Add(id);
   if (!c.Handlers) {
