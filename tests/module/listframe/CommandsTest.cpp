@@ -187,22 +187,6 @@ TEST_F(ListFrameTest, OpenHandlerShowsTheViewCommand) {
   EXPECT_FALSE(Frame->OnOpenNode().Assigned());
 }
 
-// A shown form with the records loaded and the grid focused, for input.
-class ShownListFrameTest : public ListFrameTest {
- protected:
-  void SetUp() override {
-    ListFrameTest::SetUp();
-    Form->Show();
-    Frame->RefreshList();
-    Frame->DBGridEh1->SetFocus();
-  }
-  // The centre of a grid cell (coordinates as MouseCoord counts them).
-  TPoint CellCentre(int col, int row) const {
-    const TRect r = Frame->DBGridEh1->CellRect(col, row);
-    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-  }
-};
-
 TEST_F(ShownListFrameTest, DoubleClickOnADataRowRunsTheDefaultItem) {
   TNodeRecorder viewed, edited;
   Frame->SetOnOpenNode(TEditNodeEvent::Bind<&TNodeRecorder::Edit>(&viewed));
