@@ -10,7 +10,6 @@
 // them) are compared one by one, as are lookups for such values.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Variant.h"
@@ -42,12 +41,17 @@ class TVariantList {
  private:
   void CheckIndex(int Index, int Limit) const;
   void IndexItem(int Index) const;
+  void PlaceSlot(std::uint64_t Slot) const;
   void DropIndex() const;
 
   std::vector<Variant> FItems;
-  // The lookup index (valid while FIndexed): item positions by the hash of
-  // their value, and the positions of items that have no hash.
-  mutable std::unordered_multimap<std::uint64_t, int> FIndex;
+  // The lookup index, valid while FIndexed: an open-addressing table of a
+  // prime size whose slots hold an item's position + 1 in the low 32 bits
+  // and the low 32 bits of its hash in the high ones (0: an empty slot; the
+  // table is never more than half full), and the positions of the items
+  // without a hash, in ascending order. One slot read answers most probes.
+  mutable std::vector<std::uint64_t> FSlots;
+  mutable std::size_t FHashed = 0;
   mutable std::vector<int> FUnhashed;
   mutable bool FIndexed = false;
 };

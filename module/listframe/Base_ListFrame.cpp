@@ -266,8 +266,10 @@ Variant TBaseListFrame::ReadKeyValue(const TRecordset* ARecordset) {
 Variant TBaseListFrame::GetKeyValue() {
   TDataSet* D = dsData->DataSet();
   if (D == nullptr || !D->Active() || D->IsEmpty() || FLookField.empty()) return Null();
+  // Asked for every painted cell: the plain case comes first.
+  if (!KeyFromRecordset) return ReadKeyValue(D);
   auto* ado = dynamic_cast<TCustomADODataSet*>(D);
-  if (!KeyFromRecordset || ado == nullptr || !ado->Recordset()) return ReadKeyValue(D);
+  if (ado == nullptr || !ado->Recordset()) return ReadKeyValue(D);
   const TRecordsetPtr& source = ado->Recordset();
   TRecordsetPtr clone = source->Clone(true);
   clone->SetFilter(source->Filter());

@@ -176,13 +176,14 @@ void TBaseListFrame::PruneSelection() {
     dropped = dropped || !kept;
   }
   if (!dropped) return;
-  // Rebuilt rather than deleted one by one, which would move the rest of the list at every key.
-  std::vector<Variant> kept;
-  kept.reserve(static_cast<std::size_t>(n));
+  // Closed up in place rather than deleted one by one, which would move the rest of the list at every key.
+  int kept = 0;
   for (int i = 0; i < n; ++i)
-    if (keep[static_cast<std::size_t>(i)]) kept.push_back(SelectedKeys->Get(i));
-  SelectedKeys->Clear();
-  for (const Variant& key : kept) SelectedKeys->Add(key);
+    if (keep[static_cast<std::size_t>(i)]) {
+      if (kept != i) SelectedKeys->Put(kept, SelectedKeys->Get(i));
+      ++kept;
+    }
+  while (SelectedKeys->Count() > kept) SelectedKeys->Delete(SelectedKeys->Count() - 1);
 }
 
 // --- verification -------------------------------------------------------------------------------------
