@@ -270,12 +270,17 @@ Variant TBaseListFrame::GetKeyValue() {
   if (!KeyFromRecordset) return ReadKeyValue(D);
   auto* ado = dynamic_cast<TCustomADODataSet*>(D);
   if (ado == nullptr || !ado->Recordset()) return ReadKeyValue(D);
-  const TRecordsetPtr& source = ado->Recordset();
-  TRecordsetPtr clone = source->Clone(true);
-  clone->SetFilter(source->Filter());
-  clone->SetSort(source->Sort());
-  clone->SetAbsolutePosition(D->RecNo());
-  return ReadKeyValue(clone.get());
+  // The dataset's recordset has its filter and sort, so its row at the
+  // dataset's record number (the record being painted, while one is) is the
+  // record; read there, the cursor stays and no copy of the rows' order is made.
+  const TRecordset* rs = ado->Recordset().get();
+  const int position = D->RecNo();
+  auto valueOf = [rs, position](const std::string& name) { return rs->ValueAt(position, rs->ColumnByName(name)); };
+  const int n = KeyFieldList->Count();
+  if (n == 1) return valueOf(KeyFieldList->Get(0));
+  Variant key = VarArrayCreate(0, n - 1, varVariant);
+  for (int i = 0; i < n; ++i) key[i] = valueOf(KeyFieldList->Get(i));
+  return key;
 }
 
 bool TBaseListFrame::NeedsRecordsetKeys(TDataSet* ADataSet) {

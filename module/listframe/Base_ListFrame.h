@@ -105,9 +105,10 @@ class TBaseListFrame : public TFrame {
 
   // RefreshNode(Null): reload and stay on the current record if it is still there.
   void RefreshList();
-  // The key value of the current record; Null without a bound, open,
-  // non-empty dataset or without LookField. Read through a read-only clone of
-  // the recordset (the grid's cursor stays) when KeyFromRecordset.
+  // The key value of the current record (of the record being painted while
+  // the grid paints a row); Null without a bound, open, non-empty dataset or
+  // without LookField. Read exactly from the recordset's row at the record
+  // number (the grid's cursor stays) when KeyFromRecordset.
   Variant GetKeyValue();
   // The key value of the dataset's current record, from its fields;
   // EDatabaseError "Field 'X' not found" for a key field it lacks.
