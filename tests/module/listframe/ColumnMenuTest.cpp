@@ -149,13 +149,12 @@ TEST_F(ShownListFrameTest, FindMenuPathComparesCaptionsAsThePlatformDoes) {
   created->Parent()->SetCaption("显示(&S)");
   struct TRow {
     const char* Path;
-    bool Found;
-  } rows[] = {{"显示|FEE", true}, {"显示(&S)|f&ee", true}, {"显示|Fees", false}, {"刷新", true}, {"", false}};
+    TMenuItem* Expected;
+  } rows[] = {{"显示|FEE", created},          {"显示(&S)|f&ee", created}, {"显示|Fees", nullptr},
+              {"显示", created->Parent()}, {"", nullptr}};
   for (const TRow& r : rows) {
     SCOPED_TRACE(r.Path);
-    TMenuItem* found = TBaseListFrame::FindMenuPath(menu, r.Path, false, handler);
-    EXPECT_EQ(found != nullptr, r.Found);
-    if (found != nullptr && std::string(r.Path) != "刷新") EXPECT_EQ(found, created);
+    EXPECT_EQ(TBaseListFrame::FindMenuPath(menu, r.Path, false, handler), r.Expected);
   }
   created->Click();
   EXPECT_EQ(clicks, 1);
