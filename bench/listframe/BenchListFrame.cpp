@@ -4,7 +4,8 @@
 //   2. a Shift range over 1,000,000 records within 15x a range over 100,000;
 //   3. pruning 1,000,000 selected keys after a reload (a tenth of the
 //      records gone) within 15x pruning 100,000; the dataset locates through
-//      its key index, so no key rescans the records;
+//      its key index, so no key rescans the records (the dataset's own
+//      locates of the same keys are printed beside it: they are most of it);
 //   4. one screen painted with multi-select (half of the records selected,
 //      OnCanSelect refusing some) and verification on within 1.5x the same
 //      screen with both off: the same columns, laid out by the same
@@ -193,6 +194,18 @@ TPath Prune(TStage& s, int n) {
           [f] { f->PruneSelection(); }};
 }
 
+// The floor of pruning: the dataset's own locates of the same keys, last to first.
+TPath DatasetLocates(TStage& s, int n) {
+  TBenchListFrame* f = s.Frame;
+  const TRecordsetPtr thinned = Records(n, true);
+  return {[f, thinned] { f->Data->SetRecordset(thinned); },
+          [f, n] {
+            f->Data->DisableControls();
+            for (int id = n; id >= 1; --id) f->Data->TDataSet::Locate("L_ID", id, TLocateOptions{loCaseInsensitive});
+            f->Data->EnableControls();
+          }};
+}
+
 // 4. One screen, both modes on or off; the same columns either way.
 void LayOut(TBenchListFrame* f, bool Modes) {
   f->Data->SetRecNo(500);
@@ -249,13 +262,16 @@ int main() {
   }
   {
     TStage small = Stage(Records(100000)), large = Stage(Records(1000000));
-    all &= Report("pruning every key after a reload (10% gone)",
-                  Interleaved(Prune(small, 100000), Prune(large, 1000000), 5), 15, 1e3, "ms");
+    const TFigures pruning = Interleaved(Prune(small, 100000), Prune(large, 1000000), 5);
+    all &= Report("pruning every key after a reload (10% gone)", pruning, 15, 1e3, "ms");
     const int keptSmall = small.Frame->SelectedKeys->Count(), keptLarge = large.Frame->SelectedKeys->Count();
     const bool pruned = keptSmall == 90000 && keptLarge == 900000;
     std::printf("  keys kept: %d and %d (must be 90,000 and 900,000)  %s\n", keptSmall, keptLarge,
                 pruned ? "ok" : "MISSED");
     all &= pruned;
+    const TFigures bare = Interleaved(DatasetLocates(small, 100000), DatasetLocates(large, 1000000), 5);
+    std::printf("  the dataset's own locates of those keys: %.1f ms and %.1f ms (ratio %.2f); pruning adds %.0f%% and %.0f%%\n",
+                bare.A * 1e3, bare.B * 1e3, bare.B / bare.A, 100 * (pruning.A / bare.A - 1), 100 * (pruning.B / bare.B - 1));
   }
   {
     TStage off = Stage(Records(1000), 640, 520), on = Stage(Records(1000), 640, 520);
