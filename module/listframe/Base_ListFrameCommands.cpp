@@ -92,14 +92,6 @@ void TBaseListFrame::DBGridEh1KeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (TColumnEh* column = FindColumn(field->FieldName(), false)) SetClipboardText(column->DisplayText());
 }
 
-void TBaseListFrame::DBGridEh1GetCellParams(TObject*, TColumnEh*, TFont*, TColor&, TGridDrawState) {
-  // The grid's own colours stand until the frame paints rows in the host's colours.
-}
-
-void TBaseListFrame::DBGridEh1DrawColumnCell(TObject*, const TRect&, int, TColumnEh*, TGridDrawState) {
-  // The grid's own painting stands until the frame paints its cells itself.
-}
-
 // --- the frame on its form -----------------------------------------------------------------------
 
 void TBaseListFrame::SetZOrder(bool TopMost) {
