@@ -9,6 +9,7 @@
 
 #include "ListFrameFixture.h"
 #include "module/shell/kvPubUtils.h"
+#include "platform/backend/desktop/Snapshot.h"
 #include "platform/grid/CheckBoxPainter.h"
 #include "platform/grid/DBGridEh.h"
 
@@ -200,6 +201,7 @@ TEST_F(DrawTest, CheckBoxesAreCentredAndRefusedRecordsGreyed) {
   // A refused record can be clicked as often as one likes: it stays greyed and out.
   ClickCell("_Select", 3);
   EXPECT_EQ(Selected(), std::vector<int>{1});
+  SnapshotForTest(Form, "ListFrame_MultiSelect");
 
   // A cell narrower than the box: the box takes the cell's width.
   Frame->FindColumn("_Select", false)->SetWidth(10);
