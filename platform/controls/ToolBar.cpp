@@ -1,5 +1,5 @@
 // Tool bars and tool buttons: layout, check buttons, action links, painting.
-#include "platform/actions/ToolBar.h"
+#include "platform/controls/ToolBar.h"
 
 #include <algorithm>
 

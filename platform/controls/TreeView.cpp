@@ -1,5 +1,5 @@
 // The tree view: selection and expansion rules, rows, painting and input.
-#include "platform/actions/TreeView.h"
+#include "platform/controls/TreeView.h"
 
 #include <algorithm>
 #include <climits>

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/actions/ImageList.h"
-#include "platform/actions/TreeNodes.h"
+#include "platform/controls/TreeNodes.h"
 #include "platform/forms/WinControl.h"
 
 class TCustomImageList;
