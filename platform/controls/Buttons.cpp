@@ -5,8 +5,8 @@
 
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
@@ -71,9 +71,9 @@ KV_IMPLEMENT_CLASS(TBitBtn) {
 }
 
 KV_IMPLEMENT_CLASS(TSpeedButton) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishMouseEvents(b);
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishFont(b);
+  kv_forms::PublishMouseEvents(b);
   b.Prop("Action", &TControl::Action, &TControl::SetAction);
   b.Prop("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp);
   b.Prop("Caption", &TControl::Caption, &TControl::SetCaption);

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "platform/base/SysUtils.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/win/Clipboard.h"
 
 KV_IMPLEMENT_CLASS(TCustomNumEdit) {}
 
 KV_IMPLEMENT_CLASS(TCurrencyEdit) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("Alignment", &TCustomNumEdit::Alignment, &TCustomNumEdit::SetAlignment);
   b.Prop("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);

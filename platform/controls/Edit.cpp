@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/win/Clipboard.h"
@@ -15,7 +15,7 @@
 KV_IMPLEMENT_CLASS(TCustomEdit) {}
 
 KV_IMPLEMENT_CLASS(TEdit) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);
   b.Prop("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase);

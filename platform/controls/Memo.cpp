@@ -3,7 +3,7 @@
 #include "platform/controls/Memo.h"
 
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/win/Clipboard.h"
@@ -14,7 +14,7 @@ KV_IMPLEMENT_CLASS(TMemoStrings) {}
 KV_IMPLEMENT_CLASS(TCustomMemo) {}
 
 KV_IMPLEMENT_CLASS(TMemo) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("Alignment", &TCustomMemo::Alignment, &TCustomMemo::SetAlignment);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);
   b.Prop("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines);
