@@ -6,6 +6,7 @@
 #include "platform/actions/ImageList.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 
 namespace {
@@ -58,14 +59,10 @@ void TToolButtonActionLink::SetImageIndex(int Value) {
 // --- TToolButton -------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TToolButton) {
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishMouseEvents(b);
   b.Prop("Action", &TToolButton::Action, &TToolButton::SetAction);
   b.Prop("Caption", &TToolButton::Caption, &TToolButton::SetCaption);
-  b.Prop("Enabled", &TToolButton::Enabled, &TToolButton::SetEnabled);
-  b.Prop("ParentShowHint", &TToolButton::ParentShowHint, &TToolButton::SetParentShowHint);
-  b.Prop("PopupMenu", &TToolButton::PopupMenu, &TToolButton::SetPopupMenu);
-  b.Prop("ShowHint", &TToolButton::ShowHint, &TToolButton::SetShowHint);
-  b.Prop("Visible", &TToolButton::Visible, &TToolButton::SetVisible);
-  b.Prop("OnClick", &TToolButton::OnClick, &TToolButton::SetOnClick);
   b.Prop("AllowAllUp", &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp);
   b.Prop("Down", &TToolButton::Down, &TToolButton::SetDown);
   b.Prop("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped);
@@ -191,19 +188,8 @@ void TToolButton::Paint() {
 // --- TToolBar ----------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TToolBar) {
-  b.Prop("Align", &TToolBar::Align, &TToolBar::SetAlign);
-  b.Prop("Anchors", &TToolBar::Anchors, &TToolBar::SetAnchors);
+  kv_forms::PublishWinControl(b);
   b.Prop("Caption", &TToolBar::Caption, &TToolBar::SetCaption);
-  b.Prop("Color", &TToolBar::Color, &TToolBar::SetColor);
-  b.Prop("Enabled", &TToolBar::Enabled, &TToolBar::SetEnabled);
-  b.Prop("Font", &TToolBar::Font, &TToolBar::SetFont);
-  b.Prop("ParentColor", &TToolBar::ParentColor, &TToolBar::SetParentColor);
-  b.Prop("ParentFont", &TToolBar::ParentFont, &TToolBar::SetParentFont);
-  b.Prop("ParentShowHint", &TToolBar::ParentShowHint, &TToolBar::SetParentShowHint);
-  b.Prop("PopupMenu", &TToolBar::PopupMenu, &TToolBar::SetPopupMenu);
-  b.Prop("ShowHint", &TToolBar::ShowHint, &TToolBar::SetShowHint);
-  b.Prop("TabOrder", &TToolBar::TabOrder, &TToolBar::SetTabOrder);
-  b.Prop("Visible", &TToolBar::Visible, &TToolBar::SetVisible);
   b.Prop("AutoSize", &TToolBar::AutoSize, &TToolBar::SetAutoSize);
   b.Prop("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight);
   b.Prop("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth);

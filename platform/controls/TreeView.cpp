@@ -6,6 +6,7 @@
 
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/FontMetrics.h"
 
@@ -326,25 +327,7 @@ void TCustomTreeView::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 KV_IMPLEMENT_CLASS(TTreeView) {
-  b.Prop("Align", &TTreeView::Align, &TTreeView::SetAlign);
-  b.Prop("Anchors", &TTreeView::Anchors, &TTreeView::SetAnchors);
-  b.Prop("Color", &TTreeView::Color, &TTreeView::SetColor);
-  b.Prop("Enabled", &TTreeView::Enabled, &TTreeView::SetEnabled);
-  b.Prop("Font", &TTreeView::Font, &TTreeView::SetFont);
-  b.Prop("ParentColor", &TTreeView::ParentColor, &TTreeView::SetParentColor);
-  b.Prop("ParentFont", &TTreeView::ParentFont, &TTreeView::SetParentFont);
-  b.Prop("ParentShowHint", &TTreeView::ParentShowHint, &TTreeView::SetParentShowHint);
-  b.Prop("PopupMenu", &TTreeView::PopupMenu, &TTreeView::SetPopupMenu);
-  b.Prop("ShowHint", &TTreeView::ShowHint, &TTreeView::SetShowHint);
-  b.Prop("TabOrder", &TTreeView::TabOrder, &TTreeView::SetTabOrder);
-  b.Prop("TabStop", &TTreeView::TabStop, &TTreeView::SetTabStop);
-  b.Prop("Visible", &TTreeView::Visible, &TTreeView::SetVisible);
-  b.Prop("OnClick", &TTreeView::OnClick, &TTreeView::SetOnClick);
-  b.Prop("OnDblClick", &TTreeView::OnDblClick, &TTreeView::SetOnDblClick);
-  b.Prop("OnEnter", &TTreeView::OnEnter, &TTreeView::SetOnEnter);
-  b.Prop("OnExit", &TTreeView::OnExit, &TTreeView::SetOnExit);
-  b.Prop("OnKeyDown", &TTreeView::OnKeyDown, &TTreeView::SetOnKeyDown);
-  b.Prop("OnMouseDown", &TTreeView::OnMouseDown, &TTreeView::SetOnMouseDown);
+  kv_forms::PublishWinControl(b);
   b.Prop("Images", &TTreeView::Images, &TTreeView::SetImages);
   b.Prop("Indent", &TTreeView::Indent, &TTreeView::SetIndent);
   b.Prop("ItemHeight", &TTreeView::ItemHeight, &TTreeView::SetItemHeight);

@@ -11,6 +11,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/FormLoader.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/forms/Screen.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/win/Input.h"
@@ -647,17 +648,14 @@ void TCustomForm::Paint() {
 // --- TForm --------------------------------------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TForm) {
-  b.Prop("Align", &TForm::Align, &TForm::SetAlign);
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishFont(b);
+  kv_forms::PublishColor(b);
+  kv_forms::PublishMouseEvents(b);
+  kv_forms::PublishKeyEvents(b);
   b.Prop("Caption", &TForm::Caption, &TForm::SetCaption);
   b.Prop("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth);
   b.Prop("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight);
-  b.Prop("Color", &TForm::Color, &TForm::SetColor);
-  b.Prop("Font", &TForm::Font, &TForm::SetFont);
-  b.Prop("ParentFont", &TForm::ParentFont, &TForm::SetParentFont);
-  b.Prop("Enabled", &TForm::Enabled, &TForm::SetEnabled);
-  b.Prop("Visible", &TForm::Visible, &TForm::SetVisible);
-  b.Prop("ShowHint", &TForm::ShowHint, &TForm::SetShowHint);
-  b.Prop("PopupMenu", &TForm::PopupMenu, &TForm::SetPopupMenu);
   b.Prop("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle);
   b.Prop("BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons);
   b.Prop("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle);
@@ -675,14 +673,6 @@ KV_IMPLEMENT_CLASS(TForm) {
   b.Prop("OnDeactivate", &TForm::OnDeactivate, &TForm::SetOnDeactivate);
   b.Prop("OnPaint", &TForm::OnPaint, &TForm::SetOnPaint);
   b.Prop("OnResize", &TForm::OnResize, &TForm::SetOnResize);
-  b.Prop("OnClick", &TForm::OnClick, &TForm::SetOnClick);
-  b.Prop("OnDblClick", &TForm::OnDblClick, &TForm::SetOnDblClick);
-  b.Prop("OnMouseDown", &TForm::OnMouseDown, &TForm::SetOnMouseDown);
-  b.Prop("OnMouseUp", &TForm::OnMouseUp, &TForm::SetOnMouseUp);
-  b.Prop("OnMouseMove", &TForm::OnMouseMove, &TForm::SetOnMouseMove);
-  b.Prop("OnKeyDown", &TForm::OnKeyDown, &TForm::SetOnKeyDown);
-  b.Prop("OnKeyPress", &TForm::OnKeyPress, &TForm::SetOnKeyPress);
-  b.Prop("OnKeyUp", &TForm::OnKeyUp, &TForm::SetOnKeyUp);
 }
 
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
