@@ -130,7 +130,7 @@ class TCustomTreeView : public TWinControl {
   TTreeNode* FSelected = nullptr;
   TTreeNode* FTopItem = nullptr;
   TCustomImageList* FImages = nullptr;
-  int FIndent = 19;
+  int FIndent;
   int FItemHeight = 0;
   bool FReadOnly = false;
   bool FShowRoot = true;
