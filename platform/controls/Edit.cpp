@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/SysUtils.h"
 #include "platform/controls/Looks.h"
 #include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
@@ -27,10 +28,11 @@ KV_IMPLEMENT_CLASS(TEdit) {
 
 namespace {
 
-std::string ConvertCase(std::string s, TEditCharCase c) {
-  for (char& ch : s) {
-    if (c == ecUpperCase && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    if (c == ecLowerCase && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+std::string ConvertCase(const std::string& s, TEditCharCase c) {
+  switch (c) {
+    case ecUpperCase: return UpperCase(s);
+    case ecLowerCase: return LowerCase(s);
+    case ecNormal: break;
   }
   return s;
 }

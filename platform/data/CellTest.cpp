@@ -95,7 +95,7 @@ bool isNumberKind(TCellKind k) {
 
 // Number text ('.' as decimal point, an optional '$' in front, exponents allowed).
 bool setNumberText(TCellTest& t, std::string_view text) {
-  text = TrimBlanks(text);
+  text = TrimView(text);
   std::string s(text);
   if (!s.empty() && s[0] == '$') s.erase(0, 1);
   if (s.size() > 1 && (s[0] == '-' || s[0] == '+') && s[1] == '$') s.erase(1, 1);
@@ -114,7 +114,7 @@ bool setNumberText(TCellTest& t, std::string_view text) {
 
 bool setDateText(TCellTest& t, std::string_view text) {
   TDateTime d;
-  if (ParseLiteralDateTime(text, d) || TryStrToDateTime(TrimBlanks(text), d)) {
+  if (ParseLiteralDateTime(text, d) || TryStrToDateTime(TrimView(text), d)) {
     t.D = d;
     return true;
   }
@@ -122,12 +122,12 @@ bool setDateText(TCellTest& t, std::string_view text) {
 }
 
 bool setBooleanText(TCellTest& t, std::string_view text) {
-  text = TrimBlanks(text);
-  if (SameText(text, "true", true)) {
+  text = TrimView(text);
+  if (SameText(text, "true")) {
     t.I = 1;
     return true;
   }
-  if (SameText(text, "false", true)) {
+  if (SameText(text, "false")) {
     t.I = 0;
     return true;
   }
@@ -171,9 +171,9 @@ int TCellTest::Compare(const TRecordStore& store, std::uint32_t row) const {
       return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     case TCellKind::String:
-      return sign(CompareText(store.Text(Col, row), S, Ci));
+      return sign(Ci ? CompareText(store.Text(Col, row), S) : CompareStr(store.Text(Col, row), S));
     case TCellKind::Bytes:
-      return sign(CompareText(store.Text(Col, row), S, false));
+      return sign(CompareStr(store.Text(Col, row), S));
     case TCellKind::Variant:
       try {
         switch (VarCompareValue(store.VariantCell(Col, row), V)) {
@@ -199,11 +199,11 @@ bool TCellTest::Matches(const TRecordStore& store, std::uint32_t row) const {
   }
   if (Op == TCompareOp::Prefix) {
     std::string_view text = store.Text(Col, row);
-    return text.size() >= S.size() && SameText(text.substr(0, S.size()), S, Ci);
+    return text.size() >= S.size() && (Ci ? SameText(text.substr(0, S.size()), S) : text.substr(0, S.size()) == S);
   }
   if (Never) return Op == TCompareOp::Ne;
   if (Kind == TCellKind::String && (Op == TCompareOp::Eq || Op == TCompareOp::Ne))
-    return SameText(store.Text(Col, row), S, Ci) == (Op == TCompareOp::Eq);
+    return (Ci ? SameText(store.Text(Col, row), S) : store.Text(Col, row) == S) == (Op == TCompareOp::Eq);
   int c = Compare(store, row);
   if (c == 2) return Op == TCompareOp::Ne;
   switch (Op) {

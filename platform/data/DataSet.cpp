@@ -27,7 +27,7 @@ std::vector<std::string> splitNames(std::string_view names) {
   std::vector<std::string> out;
   while (true) {
     std::size_t semi = names.find(';');
-    std::string_view n = kvdata::TrimBlanks(names.substr(0, semi));
+    std::string_view n = TrimView(names.substr(0, semi));
     if (!n.empty()) out.emplace_back(n);
     if (semi == std::string_view::npos) break;
     names = names.substr(semi + 1);

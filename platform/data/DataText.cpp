@@ -100,11 +100,11 @@ bool parseTime(std::string_view text, std::size_t pos, bool allowAmPm, std::int6
       if (pos == start) return false;
     }
   }
-  std::string_view rest = TrimBlanks(text.substr(pos));
+  std::string_view rest = TrimView(text.substr(pos));
   if (!rest.empty()) {
     if (!allowAmPm || rest.size() != 2) return false;
-    bool pm = FoldAscii(rest[0]) == 'P';
-    if ((!pm && FoldAscii(rest[0]) != 'A') || FoldAscii(rest[1]) != 'M') return false;
+    bool pm = UpCase(rest[0]) == 'P';
+    if ((!pm && UpCase(rest[0]) != 'A') || UpCase(rest[1]) != 'M') return false;
     if (h < 1 || h > 12) return false;
     if (h == 12) h = 0;
     if (pm) h += 12;
@@ -203,7 +203,7 @@ bool ParseXmlDateTime(std::string_view text, TDateTime& out) {
 }
 
 bool ParseLiteralDateTime(std::string_view text, TDateTime& out) {
-  text = TrimBlanks(text);
+  text = TrimView(text);
   if (ParseXmlDateTime(text, out)) return true;
   // a, b, c separated by '/', '-' or '.': yyyy/mm/dd or m/d/yyyy.
   std::size_t pos = 0;
@@ -231,42 +231,17 @@ bool ParseLiteralDateTime(std::string_view text, TDateTime& out) {
   std::int64_t ms = 0;
   if (pos < text.size()) {
     if (text[pos] != ' ' && text[pos] != 'T') return false;
-    std::string_view rest = TrimBlanks(text.substr(pos + 1));
+    std::string_view rest = TrimView(text.substr(pos + 1));
     if (!rest.empty() && !parseTime(rest, 0, true, ms)) return false;
   }
   out = MakeDateTime(DayNumber(y, m, d), ms);
   return true;
 }
 
-int CompareText(std::string_view a, std::string_view b, bool ci) {
-  std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  if (!ci) {
-    int r = n ? std::memcmp(a.data(), b.data(), n) : 0;
-    if (r != 0) return r < 0 ? -1 : 1;
-  } else {
-    for (std::size_t i = 0; i < n; ++i) {
-      unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
-      unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
-      if (x != y) return x < y ? -1 : 1;
-    }
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool SameText(std::string_view a, std::string_view b, bool ci) {
-  if (a.size() != b.size()) return false;
-  if (!ci) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 bool LikeMatch(std::string_view s, std::string_view p, bool ci) {
   auto wild = [](char c) { return c == '*' || c == '%'; };
   auto same = [ci](char x, char y) {
-    return ci ? FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y))
-              : x == y;
+    return ci ? UpCase(x) == UpCase(y) : x == y;
   };
   std::size_t si = 0, pi = 0, star = std::string_view::npos, mark = 0;
   while (si < s.size()) {
@@ -298,7 +273,7 @@ std::uint64_t HashText(std::string_view s, bool ci) {
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (ci) c = FoldAscii(c);
+    if (ci) c = static_cast<unsigned char>(UpCase(ch));
     h = (h ^ c) * 1099511628211ULL;
   }
   return h;
@@ -357,7 +332,7 @@ void AppendCurrency(std::string& out, std::int64_t v) {
 }
 
 bool ParseCurrency(std::string_view text, std::int64_t& out) {
-  text = TrimBlanks(text);
+  text = TrimView(text);
   if (text.empty()) return false;
   bool neg = false;
   std::size_t pos = 0;
@@ -407,11 +382,5 @@ bool ParseCurrency(std::string_view text, std::int64_t& out) {
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 }  // namespace kvdata

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/base/DateTime.h"
+#include "platform/base/SysUtils.h"
 #include "platform/data/ColumnDef.h"
 
 namespace kvdata {
@@ -33,12 +34,8 @@ bool ParseXmlDateTime(std::string_view text, TDateTime& out);
 // "m/d/yyyy" (two-digit years allowed), each with an optional time and AM/PM.
 bool ParseLiteralDateTime(std::string_view text, TDateTime& out);
 
-// Upper-cases a–z only; the recordsets compare strings that way when they
-// compare without regard to case (other bytes, Chinese text included, compare as they are).
-inline unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-// Three-way comparison of byte strings, folded when ci.
-int CompareText(std::string_view a, std::string_view b, bool ci);
-bool SameText(std::string_view a, std::string_view b, bool ci);
+// Strings compare without regard to case as CompareText and SameText of
+// SysUtils do: a–z upper-cased, other bytes (Chinese text included) as they are.
 // "like": '*' and '%' stand for any run of characters (also none); every
 // other character matches itself (folded when ci).
 bool LikeMatch(std::string_view text, std::string_view pattern, bool ci);
@@ -59,7 +56,5 @@ void AppendCurrency(std::string& out, std::int64_t tenThousandths);
 // Plain-notation number text ("-12.50", "3") into ten-thousandths, rounded
 // half to even beyond 4 places; false when not a number or out of range.
 bool ParseCurrency(std::string_view text, std::int64_t& out);
-
-std::string_view TrimBlanks(std::string_view s);
 
 }  // namespace kvdata

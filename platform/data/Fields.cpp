@@ -16,7 +16,7 @@ TFieldDef& TFieldDefs::Items(int index) const {
 
 int TFieldDefs::IndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < FItems.size(); ++i)
-    if (kvdata::SameText(FItems[i]->Name, name, true)) return static_cast<int>(i);
+    if (SameText(FItems[i]->Name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -45,7 +45,7 @@ int TFields::IndexOf(const TField* field) const {
 
 TField* TFields::FindField(std::string_view name) const {
   for (TField* f : FItems)
-    if (kvdata::SameText(f->FieldName(), name, true)) return f;
+    if (SameText(f->FieldName(), name)) return f;
   return nullptr;
 }
 

@@ -121,7 +121,7 @@ class TFilterParser {
     }
   }
 
-  bool IsKeyword(const char* kw) const { return FTok.Kind == tkName && SameText(FTok.Text, kw, true); }
+  bool IsKeyword(const char* kw) const { return FTok.Kind == tkName && SameText(FTok.Text, kw); }
 
   int Add(TFilterExpr::TNode node) {
     FOut.FNodes.push_back(std::move(node));

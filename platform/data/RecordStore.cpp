@@ -100,7 +100,7 @@ TRecordStore::~TRecordStore() = default;
 
 int TRecordStore::FindColumn(std::string_view name) const {
   for (std::size_t i = 0; i < FColumns.size(); ++i)
-    if (SameText(FColumns[i].Name, name, true)) return static_cast<int>(i);
+    if (SameText(FColumns[i].Name, name)) return static_cast<int>(i);
   return -1;
 }
 

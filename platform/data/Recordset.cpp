@@ -499,7 +499,7 @@ void TRecordset::SetSort(std::string_view sort) {
     for (std::size_t i = 0; i < v.Order.size(); ++i) v.Pos[v.Order[i]] = static_cast<std::uint32_t>(i);
   }
   v.SortKeys = std::move(keys);
-  v.SortText = std::string(kvdata::TrimBlanks(sort));
+  v.SortText = std::string(TrimView(sort));
   v.Rebuild();
   if (current >= 0)
     v.Index = v.PosOf(static_cast<std::uint32_t>(current));
@@ -512,7 +512,7 @@ const std::string& TRecordset::Filter() const { return FImpl->FilterText; }
 void TRecordset::SetFilter(std::string_view criteria) {
   TImpl& v = *FImpl;
   v.Sync();
-  std::string_view text = kvdata::TrimBlanks(criteria);
+  std::string_view text = TrimView(criteria);
   if (text.empty()) {
     v.FilterExpr.reset();
     v.FilterText.clear();
@@ -595,7 +595,7 @@ void TRecordset::AddIndex(std::string_view fieldNames, bool caseInsensitive) {
   std::string_view rest = fieldNames;
   while (!rest.empty()) {
     std::size_t sep = rest.find_first_of(",;");
-    std::string_view name = kvdata::TrimBlanks(rest.substr(0, sep));
+    std::string_view name = TrimView(rest.substr(0, sep));
     if (!name.empty()) cols.push_back(ColumnByName(name));
     if (sep == std::string_view::npos) break;
     rest = rest.substr(sep + 1);

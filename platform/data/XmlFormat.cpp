@@ -52,7 +52,7 @@ TXmlTypeInfo XmlTypeOf(const TColumnDef& c) {
 }
 
 TDataTypeEnum DataTypeFromXml(std::string_view dt, std::string_view db, bool fixed, bool isLong) {
-  auto is = [](std::string_view a, const char* b) { return SameText(a, b, true); };
+  auto is = [](std::string_view a, const char* b) { return SameText(a, b); };
   if (is(db, "currency")) return adCurrency;
   if (is(db, "variant")) return adVariant;
   if (is(dt, "int") || is(dt, "i4")) return adInteger;
@@ -95,7 +95,7 @@ bool IsXmlName(std::string_view name) {
     if (!start(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
   }
   // "xml…" names are reserved, and "xmlns" would declare a namespace.
-  return !(name.size() >= 3 && SameText(name.substr(0, 3), "xml", true));
+  return !(name.size() >= 3 && SameText(name.substr(0, 3), "xml"));
 }
 
 void AppendEscaped(std::string& out, std::string_view v) {

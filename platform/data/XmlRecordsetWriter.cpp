@@ -79,7 +79,7 @@ void TXmlRecordsetWriter::Impl::WriteSchema() {
     // Names that cannot be attribute names, or repeat, travel under an alias.
     std::string xmlName = !c.XmlName.empty() ? c.XmlName : c.Name;
     bool clash = false;
-    for (const std::string& u : used) clash = clash || SameText(u, xmlName, true);
+    for (const std::string& u : used) clash = clash || SameText(u, xmlName);
     if (!IsXmlName(xmlName) || clash) xmlName = aliasOf(i);
     used.push_back(xmlName);
     std::string attrName(1, ' ');

@@ -4,17 +4,9 @@
 #include <algorithm>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SysUtils.h"
 
 namespace {
-
-char upAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upAscii(a[i]) != upAscii(b[i])) return false;
-  return true;
-}
 
 bool identStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool identChar(char c) { return identStart(c) || (c >= '0' && c <= '9'); }
@@ -168,7 +160,7 @@ void TComponent::ValidateRename(TComponent* AComponent, const std::string& curNa
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (TComponent* c : FComponents)
-    if (sameText(c->FName, name)) return c;
+    if (SameText(c->FName, name)) return c;
   return nullptr;
 }
 

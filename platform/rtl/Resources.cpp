@@ -5,6 +5,8 @@
 #include <list>
 #include <mutex>
 
+
+#include "platform/base/SysUtils.h"
 namespace {
 
 struct Table {
@@ -15,14 +17,6 @@ struct Table {
 Table& table() {
   static Table t;
   return t;
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-           return up(x) == up(y);
-         });
 }
 
 }  // namespace
@@ -47,7 +41,7 @@ const TResource* FindResource(std::string_view module, std::string_view name) {
   Table& t = table();
   std::lock_guard<std::mutex> g(t.Lock);
   for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it)
-    if (sameText(it->Module, module) && sameText(it->Name, name)) return &*it;
+    if (SameText(it->Module, module) && SameText(it->Name, name)) return &*it;
   return nullptr;
 }
 
@@ -55,7 +49,7 @@ const TResource* FindResourceFile(std::string_view module, std::string_view file
   Table& t = table();
   std::lock_guard<std::mutex> g(t.Lock);
   for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it)
-    if (sameText(it->Module, module) && sameText(it->FileName, fileName)) return &*it;
+    if (SameText(it->Module, module) && SameText(it->FileName, fileName)) return &*it;
   return nullptr;
 }
 

@@ -7,25 +7,10 @@
 #include <mutex>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SysUtils.h"
 #include "platform/rtl/Component.h"
 
 namespace {
-
-char upAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upAscii(a[i]) != upAscii(b[i])) return false;
-  return true;
-}
-
-std::string trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 std::unique_ptr<TTypeInfo> newType(TTypeKind kind, std::string name) {
   auto t = std::make_unique<TTypeInfo>();
@@ -89,7 +74,7 @@ Registry& registry() {
 
 bool TTypeInfo::IdentToValue(std::string_view ident, std::int64_t& value) const {
   for (const auto& [name, v] : Idents)
-    if (sameText(name, ident)) {
+    if (SameText(name, ident)) {
       value = v;
       return true;
     }
@@ -183,14 +168,14 @@ TComponent* TClassInfo::Create(TComponent* owner) const {
 const TPropInfo* TClassInfo::FindProp(std::string_view name) const {
   for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
     for (const TPropInfo& p : c->FProps)
-      if (sameText(p.Name, name)) return &p;
+      if (SameText(p.Name, name)) return &p;
   return nullptr;
 }
 
 const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
   for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
     for (const TMethodInfo& m : c->FMethods)
-      if (sameText(m.Name, name)) return &m;
+      if (SameText(m.Name, name)) return &m;
   return nullptr;
 }
 
@@ -204,7 +189,7 @@ const TMethodInfo* TClassInfo::FindMethodByCode(void* code) const {
 const TFieldInfo* TClassInfo::FindField(std::string_view name) const {
   for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
     for (const TFieldInfo& f : c->FFields)
-      if (sameText(f.Name, name)) return &f;
+      if (SameText(f.Name, name)) return &f;
   return nullptr;
 }
 
@@ -216,7 +201,7 @@ std::vector<const TPropInfo*> TClassInfo::AllProps() const {
     for (const TPropInfo& p : (*it)->FProps) {
       // A descendant that publishes a property again replaces the ancestor's entry.
       auto same = std::find_if(out.begin(), out.end(),
-                               [&](const TPropInfo* q) { return sameText(q->Name, p.Name); });
+                               [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
       if (same != out.end())
         *same = &p;
       else
@@ -243,7 +228,7 @@ void RaisePropertyValueError(const std::string& prop, const std::string& why) {
 
 std::int64_t VariantToOrdinal(const TTypeInfo* type, const Variant& v, const std::string& prop) {
   if (v.IsString()) {
-    std::string ident = trim(v.AsString());
+    std::string ident = Trim(v.AsString());
     std::int64_t value = 0;
     if (type != nullptr && type->IdentToValue(ident, value)) return value;
     if (type != nullptr && type->Kind == tkEnumeration)
@@ -259,7 +244,7 @@ std::int64_t VariantToOrdinal(const TTypeInfo* type, const Variant& v, const std
 
 std::uint64_t VariantToSetBits(const TTypeInfo* type, const Variant& v, const std::string& prop) {
   if (!v.IsString()) return static_cast<std::uint64_t>(v.AsInt64());
-  std::string text = trim(v.AsString());
+  std::string text = Trim(v.AsString());
   if (text.size() < 2 || text.front() != '[' || text.back() != ']')
     RaisePropertyValueError(prop, "'" + text + "' is not a set");
   std::uint64_t bits = 0;
@@ -268,7 +253,7 @@ std::uint64_t VariantToSetBits(const TTypeInfo* type, const Variant& v, const st
   while (start <= inner.size()) {
     std::size_t comma = inner.find(',', start);
     if (comma == std::string::npos) comma = inner.size();
-    std::string ident = trim(std::string_view(inner).substr(start, comma - start));
+    std::string ident = Trim(std::string_view(inner).substr(start, comma - start));
     if (!ident.empty()) {
       std::int64_t value = 0;
       const TTypeInfo* el = type ? type->ElementType : nullptr;
@@ -414,7 +399,7 @@ const TClassInfo* GetClass(std::string_view name) {
   Registry& r = registry();
   std::lock_guard<std::mutex> g(r.Lock);
   for (auto it = r.Classes.rbegin(); it != r.Classes.rend(); ++it)
-    if (sameText((*it)->Name(), name)) return *it;
+    if (SameText((*it)->Name(), name)) return *it;
   return nullptr;
 }
 
