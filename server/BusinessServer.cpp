@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 
+#include "platform/base/SysUtils.h"
 #include "server/MethodContext.h"
 #include "server/Passwords.h"
 #include "server/Request.h"
@@ -40,14 +41,6 @@ bool MakeParentFolders(const std::string& path, std::string& message) {
   return true;
 }
 
-std::string Trimmed(std::string s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.back())) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && blank(s[i])) ++i;
-  return s.substr(i);
-}
-
 // "demo_password = …" from the user's kvsrv.conf, "" when there is none.
 std::string ConfiguredDemoPassword() {
   std::string dir = Env("XDG_CONFIG_HOME");
@@ -60,8 +53,8 @@ std::string ConfiguredDemoPassword() {
   std::string line;
   while (std::getline(in, line)) {
     const std::size_t eq = line.find('=');
-    if (eq == std::string::npos || Trimmed(line.substr(0, eq)) != "demo_password") continue;
-    return Trimmed(line.substr(eq + 1));
+    if (eq == std::string::npos || Trim(line.substr(0, eq)) != "demo_password") continue;
+    return Trim(line.substr(eq + 1));
   }
   return {};
 }
