@@ -26,14 +26,6 @@ void collectActionLists(TComponent* owner, std::vector<TCustomActionList*>& out)
     if (auto* list = dynamic_cast<TCustomActionList*>(owner->Components(i))) out.push_back(list);
 }
 
-TShortCut shortCutOf(WORD Key, TShiftState Shift) {
-  TShortCut mods = 0;
-  if (Shift.Contains(ssShift)) mods |= scShift;
-  if (Shift.Contains(ssCtrl)) mods |= scCtrl;
-  if (Shift.Contains(ssAlt)) mods |= scAlt;
-  return ShortCutOf(Key, mods);
-}
-
 }  // namespace
 
 const TTypeInfo* TypeInfoOf(TFormStyle*) {
@@ -592,7 +584,7 @@ void TCustomForm::MoveActionList(TCustomActionList* List, int NewIndex) {
 
 bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift) {
   SyncActionLists();
-  TShortCut sc = shortCutOf(Key, Shift);
+  TShortCut sc = ShortCut(Key, Shift);
   if (sc == 0) return false;
   std::vector<TCustomActionList*> lists = FActionLists;  // a handler may reorder them
   for (TCustomActionList* l : lists)

@@ -57,14 +57,6 @@ bool menuItemShortCut(TMenuItem* item, TShortCut sc) {
   return false;
 }
 
-TShortCut shortCutOf(WORD Key, TShiftState Shift) {
-  TShortCut mods = 0;
-  if (Shift.Contains(ssShift)) mods |= scShift;
-  if (Shift.Contains(ssCtrl)) mods |= scCtrl;
-  if (Shift.Contains(ssAlt)) mods |= scAlt;
-  return ShortCutOf(Key, mods);
-}
-
 }  // namespace
 
 TWinControl* FindControl(HWND hWnd) {
@@ -559,44 +551,28 @@ void TWinControl::KeyPress(char& Key) {
   if (FOnKeyPress) FOnKeyPress(this, Key);
 }
 
-bool TWinControl::DoKeyDown(TMessage& Message) {
+bool TWinControl::DoKey(TMessage& Message, TKeyStep Step) {
   TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview() &&
-      static_cast<TWinControl*>(form)->DoKeyDown(Message))
+  if (form != nullptr && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKey(Message, Step))
     return true;
   if (FControlStyle.Contains(csNoStdEvents)) return false;
+  if (Step == ksPress) {
+    char key = static_cast<char>(static_cast<unsigned char>(Message.WParam & 0xFF));
+    KeyPress(key);
+    Message.WParam = static_cast<unsigned char>(key);
+    return key == 0;
+  }
   WORD key = static_cast<WORD>(Message.WParam);
-  KeyDown(key, KeyDataToShiftState(Message.LParam));
+  if (Step == ksDown)
+    KeyDown(key, KeyDataToShiftState(Message.LParam));
+  else
+    KeyUp(key, KeyDataToShiftState(Message.LParam));
   Message.WParam = key;
-  return key == 0;
-}
-
-bool TWinControl::DoKeyUp(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview() &&
-      static_cast<TWinControl*>(form)->DoKeyUp(Message))
-    return true;
-  if (FControlStyle.Contains(csNoStdEvents)) return false;
-  WORD key = static_cast<WORD>(Message.WParam);
-  KeyUp(key, KeyDataToShiftState(Message.LParam));
-  Message.WParam = key;
-  return key == 0;
-}
-
-bool TWinControl::DoKeyPress(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview() &&
-      static_cast<TWinControl*>(form)->DoKeyPress(Message))
-    return true;
-  if (FControlStyle.Contains(csNoStdEvents)) return false;
-  char key = static_cast<char>(static_cast<unsigned char>(Message.WParam & 0xFF));
-  KeyPress(key);
-  Message.WParam = static_cast<unsigned char>(key);
   return key == 0;
 }
 
 bool TWinControl::IsMenuKey(WORD Key, TShiftState Shift) {
-  TShortCut sc = shortCutOf(Key, Shift);
+  TShortCut sc = ShortCut(Key, Shift);
   if (sc != 0)
     for (TControl* c = this; c != nullptr; c = c->Parent())
       if (TPopupMenu* menu = c->PopupMenu())
