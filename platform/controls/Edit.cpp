@@ -273,7 +273,7 @@ void TCustomEdit::WndProc(TMessage& Message) {
   }
 }
 
-void TCustomEdit::PaintWindow(TCanvas* Surface) {
+bool TCustomEdit::PaintFace(TCanvas* Surface, unsigned Format, TRect& TextArea) {
   const TRect client = ClientRect();
   TRect r = client;
   if (FBorderStyle == bsSingle) TLooks::DrawSunkenFrame(Surface, r);
@@ -281,16 +281,22 @@ void TCustomEdit::PaintWindow(TCanvas* Surface) {
   Surface->Brush()->SetStyle(bsSolid);
   Surface->FillRect(r);
   const std::string text = Text();
-  if (text.empty()) return;
+  if (text.empty()) return false;
   Surface->SetFont(Font());
   if (!Enabled()) Surface->Font()->SetColor(clGrayText);
-  TRect tr = TLooks::EditTextRect(client, false);
-  const unsigned flags = DT_SINGLELINE | DT_NOPREFIX | TLooks::AlignmentFlags(FAlignment);
+  TextArea = TLooks::EditTextRect(client, false);
   Surface->Brush()->SetStyle(bsClear);
-  Surface->DrawText(text, tr, flags);
+  Surface->DrawText(text, TextArea, Format);
+  return true;
+}
+
+void TCustomEdit::PaintWindow(TCanvas* Surface) {
+  TRect tr;
+  if (!PaintFace(Surface, DT_SINGLELINE | DT_NOPREFIX | TLooks::AlignmentFlags(FAlignment), tr)) return;
   // The selection shows highlighted while the edit has the focus.
   const int length = SelLength();
   if (Focused() && length > 0 && FAlignment == taLeftJustify) {
+    const std::string text = Text();
     const int start = SelStart();
     const std::string selected = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     const int x = tr.Left + Surface->TextWidth(text.substr(0, static_cast<std::size_t>(start)));
