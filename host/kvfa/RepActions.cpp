@@ -8,6 +8,7 @@
 
 #include "host/kvfa/GridReport.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/forms/Control.h"
 
@@ -117,10 +118,7 @@ void TRepPrintAction::ExecuteReport() {
   int fd = mkstemp(tmpl.data());
   if (fd < 0) RaiseLastOSError();
   close(fd);
-  struct TRemove {
-    std::string Path;
-    ~TRemove() { std::remove(Path.c_str()); }
-  } remove{tmpl};
+  TScopeGuard removeFile([&tmpl] { std::remove(tmpl.c_str()); });
   FLastPageCount = WritePdfReport(report, tmpl);
   TPrintPresenter p = printPresenter();
   if (p)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/Looks.h"
@@ -251,14 +252,10 @@ void TCustomComboBox::SetEditText(const std::string& Value) {
     Invalidate();
     return;
   }
-  FSettingEditText = true;
-  try {
+  {
+    TValueRestorer<bool> setting(FSettingEditText, true);
     SendMessage(FEditHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
-  } catch (...) {
-    FSettingEditText = false;
-    throw;
   }
-  FSettingEditText = false;
   Invalidate();
 }
 

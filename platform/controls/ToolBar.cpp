@@ -6,6 +6,7 @@
 #include "platform/actions/ImageList.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/controls/Looks.h"
 #include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
@@ -287,28 +288,22 @@ void TToolBar::ButtonsChanged() {
 void TToolBar::ArrangeButtons() {
   const TComponentState state = ComponentState();
   if (FArranging || state.Contains(csLoading) || state.Contains(csDestroying)) return;
-  FArranging = true;
-  try {
-    const int edge = TLooks::ToolBarEdgeHeight();
-    int x = FIndent + (FEdgeBorders.Contains(ebLeft) ? edge : 0);
-    const int y = FEdgeBorders.Contains(ebTop) ? edge : 0;
-    for (TToolButton* b : FButtons) {
-      if (!b->Visible()) continue;
-      const int w = isSpacer(b->Style()) ? b->Width() : FButtonWidth;
-      b->SetBounds(x, y, w, FButtonHeight);
-      x += w;
-    }
-    if (FAutoSize) {
-      int h = FButtonHeight;
-      if (FEdgeBorders.Contains(ebTop)) h += edge;
-      if (FEdgeBorders.Contains(ebBottom)) h += edge;
-      SetHeight(h);
-    }
-  } catch (...) {
-    FArranging = false;
-    throw;
+  TValueRestorer<bool> arranging(FArranging, true);
+  const int edge = TLooks::ToolBarEdgeHeight();
+  int x = FIndent + (FEdgeBorders.Contains(ebLeft) ? edge : 0);
+  const int y = FEdgeBorders.Contains(ebTop) ? edge : 0;
+  for (TToolButton* b : FButtons) {
+    if (!b->Visible()) continue;
+    const int w = isSpacer(b->Style()) ? b->Width() : FButtonWidth;
+    b->SetBounds(x, y, w, FButtonHeight);
+    x += w;
   }
-  FArranging = false;
+  if (FAutoSize) {
+    int h = FButtonHeight;
+    if (FEdgeBorders.Contains(ebTop)) h += edge;
+    if (FEdgeBorders.Contains(ebBottom)) h += edge;
+    SetHeight(h);
+  }
 }
 
 void TToolBar::Loaded() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/data/DataText.h"
 #include "platform/data/RecordStore.h"
 #include "platform/rtl/Rtti.h"
@@ -123,12 +124,11 @@ void TDataSet::Open() {
   if (!FRecordset) DatabaseError("Cannot open the dataset: no recordset is bound to it");
   ClearDisplay();
   CreateFields();
-  try {
+  {
+    TScopeGuard dropFields([this] { DestroyFields(); });
     PrepareCursor();
     if (FFiltered) FRecordset->SetFilter(FFilter);
-  } catch (...) {
-    DestroyFields();
-    throw;
+    dropFields.Dismiss();
   }
   FRecordset->MoveFirst();
   FBof = true;
@@ -577,21 +577,9 @@ Variant TDataSet::ValueAt(int recNo, const TField* field) const {
   std::int64_t row = FRecordset->RowAtPosition(recNo);
   if (row < 0) return Variant::Null();
   auto* self = const_cast<TDataSet*>(this);
-  int savedNo = FDisplayRecNo;
-  std::int64_t savedRow = FDisplayRow;
-  self->FDisplayRecNo = recNo;
-  self->FDisplayRow = row;
-  Variant v;
-  try {
-    v = field->Value();  // the field class's own conversion
-  } catch (...) {
-    self->FDisplayRecNo = savedNo;
-    self->FDisplayRow = savedRow;
-    throw;
-  }
-  self->FDisplayRecNo = savedNo;
-  self->FDisplayRow = savedRow;
-  return v;
+  TValueRestorer<int> displayRecNo(self->FDisplayRecNo, recNo);
+  TValueRestorer<std::int64_t> displayRow(self->FDisplayRow, row);
+  return field->Value();  // the field class's own conversion
 }
 
 // --- TDataLink -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/actions/Action.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/FormLoader.h"
@@ -340,10 +341,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   Screen()->SetActiveControl(Control);
   if (Control->ControlState().Contains(csFocusing)) return false;
   Control->FControlState.Include(csFocusing);
-  struct TUnmark {
-    TWinControl* C;
-    ~TUnmark() { C->FControlState.Exclude(csFocusing); }
-  } unmark{Control};
+  TScopeGuard unmark([Control] { Control->FControlState.Exclude(csFocusing); });
   if (FFocusedControl == nullptr) FFocusedControl = this;
   if (FFocusedControl != Control) {
     // Leave what no longer holds the focus, from the old control upwards…
@@ -393,38 +391,36 @@ int TCustomForm::ShowModal() {
     }
   }
   FFormState.Include(fsModal);
-  auto restore = [&]() {
-    for (HWND h : disabled)
-      if (IsWindow(h)) EnableWindow(h, true);
-    FFormState.Exclude(fsModal);
-    if (!ComponentState().Contains(csDestroying)) Hide();
-    bool alive = false;
-    for (int i = 0; i < Screen()->FormCount(); ++i) alive = alive || Screen()->Forms(i) == before;
-    if (alive && before != this && before->Showing() && before->Enabled() && Screen()->ActiveForm() != before)
-      before->SetActive(true);
-  };
-  int result = mrNone;
-  try {
-    Show();
-    FModalResult = mrNone;
-    Backend()->ModalLoopStarted(this);
-    for (;;) {
-      if (Application()->Terminated()) FModalResult = mrCancel;
-      if (FModalResult != mrNone) {
-        CloseModal();
-        if (FModalResult != mrNone) break;
-      }
-      if (!Application()->HandleMessageOrWait() && FModalResult == mrNone)
-        throw EModalStall("Modal form '" + Name() + "' (" + ClassName() +
-                          ") is still open and no input can come");
+  // However the loop ends, the other windows take input again and the form
+  // that was active before is again. An error of a handler on the way is
+  // shown, as one of a message would be: it must not undo the result.
+  TScopeGuard restore([&] {
+    try {
+      for (HWND h : disabled)
+        if (IsWindow(h)) EnableWindow(h, true);
+      FFormState.Exclude(fsModal);
+      if (!ComponentState().Contains(csDestroying)) Hide();
+      bool alive = false;
+      for (int i = 0; i < Screen()->FormCount(); ++i) alive = alive || Screen()->Forms(i) == before;
+      if (alive && before != this && before->Showing() && before->Enabled() && Screen()->ActiveForm() != before)
+        before->SetActive(true);
+    } catch (...) {
+      Application()->HandleException(this);
     }
-    result = FModalResult;
-  } catch (...) {
-    restore();
-    throw;
+  });
+  Show();
+  FModalResult = mrNone;
+  Backend()->ModalLoopStarted(this);
+  for (;;) {
+    if (Application()->Terminated()) FModalResult = mrCancel;
+    if (FModalResult != mrNone) {
+      CloseModal();
+      if (FModalResult != mrNone) break;
+    }
+    if (!Application()->HandleMessageOrWait() && FModalResult == mrNone)
+      throw EModalStall("Modal form '" + Name() + "' (" + ClassName() + ") is still open and no input can come");
   }
-  restore();
-  return result;
+  return FModalResult;
 }
 
 void TCustomForm::CloseModal() {

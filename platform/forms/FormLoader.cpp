@@ -11,6 +11,7 @@
 #include "platform/actions/Action.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/FormsInternal.h"
@@ -153,15 +154,9 @@ class TLoader {
 
   void FillStrings(TStrings* list, const TFormValue& value, const std::string& name) {
     if (value.Kind != fvList) Fail(value.Line, "List of strings expected for " + name);
-    list->BeginUpdate();
-    try {
-      list->Clear();
-      for (const TFormValue& item : value.Items) list->Add(ItemText(item));
-    } catch (...) {
-      list->EndUpdate();
-      throw;
-    }
-    list->EndUpdate();
+    TUpdateLock<TStrings> lock(list);
+    list->Clear();
+    for (const TFormValue& item : value.Items) list->Add(ItemText(item));
   }
 
   void ApplyProperty(TObject* obj, const TFormProperty& p, TComponent* lookupRoot) {

@@ -9,6 +9,7 @@
 
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
@@ -130,14 +131,11 @@ void TWinControl::CreateSubClass(TCreateParams& Params, std::string_view Control
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
-  FControlState.Include(csCreating);
-  try {
+  {
+    FControlState.Include(csCreating);
+    TScopeGuard created([this] { FControlState.Exclude(csCreating); });
     CreateWindowHandle(params);
-  } catch (...) {
-    FControlState.Exclude(csCreating);
-    throw;
   }
-  FControlState.Exclude(csCreating);
   if (FHandle == 0) throw EOSError("Error creating window of " + Name() + " (" + ClassName() + ")", 0);
   FShowingWindow = (params.Style & WS_VISIBLE) != 0;
 }
@@ -165,8 +163,6 @@ LRESULT TWinControl::MainWndProc(void* Data, HWND hWnd, UINT Msg, WPARAM wParam,
   m.LParam = lParam;
   try {
     self->WndProc(m);
-  } catch (const EModalStall&) {
-    throw;
   } catch (...) {
     Application()->HandleException(self);
   }
@@ -343,16 +339,13 @@ void TWinControl::AlignControl(TControl* AControl) {
     return;
   }
   DisableAlign();
-  try {
-    TRect r = ClientRect();
-    AlignControls(AControl, r);
-  } catch (...) {
+  // The pass answers what was asked for meanwhile, so enabling does not align again.
+  TScopeGuard enable([this] {
     FControlState.Exclude(csAlignmentNeeded);
     EnableAlign();
-    throw;
-  }
-  FControlState.Exclude(csAlignmentNeeded);
-  EnableAlign();
+  });
+  TRect r = ClientRect();
+  AlignControls(AControl, r);
 }
 
 void TWinControl::AdjustClientRect(TRect&) {}
@@ -393,14 +386,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         case alRight: Rect.Right -= w; l = Rect.Right; break;
         default: break;
       }
-      c->FAnchorMove = true;
-      try {
+      {
+        TValueRestorer<bool> anchorMove(c->FAnchorMove, true);
         c->SetBounds(l, t, w, h);
-      } catch (...) {
-        c->FAnchorMove = false;
-        throw;
       }
-      c->FAnchorMove = false;
       // A control that refused the size gives back or takes the difference.
       switch (a) {
         case alTop: Rect.Top -= h - c->Height(); break;

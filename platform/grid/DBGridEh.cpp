@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/actions/Menus.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
@@ -314,15 +315,9 @@ void TCustomDBGridEh::WndProc(TMessage& Message) {
       TCustomControl::WndProc(Message);
       // Titles and footer follow the parent's font as the cells do, until they are set themselves.
       if (ParentFont()) {
-        FTakingParentFont = true;
-        try {
-          if (!FTitleFontSet) FTitleFont->Assign(Font());
-          if (!FFooterFontSet) FFooterFont->Assign(Font());
-        } catch (...) {
-          FTakingParentFont = false;
-          throw;
-        }
-        FTakingParentFont = false;
+        TValueRestorer<bool> takingParentFont(FTakingParentFont, true);
+        if (!FTitleFontSet) FTitleFont->Assign(Font());
+        if (!FFooterFontSet) FFooterFont->Assign(Font());
       }
       return;
     default:

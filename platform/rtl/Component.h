@@ -3,6 +3,7 @@
 // owner (several empty names are fine); components that refer to each other
 // ask for free notification, so a reference is cleared when its target dies.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -135,12 +136,7 @@ bool IsValidIdent(std::string_view name);
 // and frames load their descriptions there). Frees it if the second step fails.
 template <class T, class... A>
 T* New(A&&... args) {
-  T* obj = new T(std::forward<A>(args)...);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    delete obj;
-    throw;
-  }
-  return obj;
+  std::unique_ptr<T> obj(new T(std::forward<A>(args)...));
+  obj->AfterConstruction();
+  return obj.release();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/base/Exceptions.h"
@@ -155,14 +156,9 @@ bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
 
 TComponent* TClassInfo::Create(TComponent* owner) const {
   if (FFactory == nullptr) return nullptr;
-  TComponent* c = FFactory(owner);
-  try {
-    c->AfterConstruction();
-  } catch (...) {
-    delete c;
-    throw;
-  }
-  return c;
+  std::unique_ptr<TComponent> c(FFactory(owner));
+  c->AfterConstruction();
+  return c.release();
 }
 
 const TPropInfo* TClassInfo::FindProp(std::string_view name) const {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 
 KV_IMPLEMENT_CLASS(TStrings) {
@@ -40,15 +41,9 @@ void TStrings::Error(int index) {
 
 void TStrings::Put(int index, const std::string& s) {
   TObject* obj = GetObject(index);
-  BeginUpdate();
-  try {
-    Delete(index);
-    InsertObject(index, s, obj);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock<TStrings> lock(this);
+  Delete(index);
+  InsertObject(index, s, obj);
 }
 
 TObject* TStrings::GetObject(int index) const {
@@ -75,14 +70,8 @@ int TStrings::AddObject(const std::string& s, TObject* AObject) {
 
 void TStrings::AddStrings(const TStrings* strings) {
   if (strings == nullptr || strings->Count() == 0) return;
-  BeginUpdate();
-  try {
-    for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock<TStrings> lock(this);
+  for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
 }
 
 int TStrings::IndexOf(std::string_view s) const {
@@ -111,17 +100,11 @@ void TStrings::Exchange(int index1, int index2) {
   std::string s1 = Get(index1), s2 = Get(index2);
   TObject* o1 = GetObject(index1);
   TObject* o2 = GetObject(index2);
-  BeginUpdate();
-  try {
-    Put(index1, s2);
-    PutObject(index1, o2);
-    Put(index2, s1);
-    PutObject(index2, o1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock<TStrings> lock(this);
+  Put(index1, s2);
+  PutObject(index1, o2);
+  Put(index2, s1);
+  PutObject(index2, o1);
 }
 
 void TStrings::Move(int curIndex, int newIndex) {
@@ -129,15 +112,9 @@ void TStrings::Move(int curIndex, int newIndex) {
   if (newIndex < 0 || newIndex >= Count()) Error(newIndex);
   std::string s = Get(curIndex);
   TObject* obj = GetObject(curIndex);
-  BeginUpdate();
-  try {
-    Delete(curIndex);
-    InsertObject(newIndex, s, obj);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock<TStrings> lock(this);
+  Delete(curIndex);
+  InsertObject(newIndex, s, obj);
 }
 
 bool TStrings::Equals(const TStrings* strings) const {
@@ -154,20 +131,14 @@ void TStrings::Assign(TPersistent* source) {
     return;
   }
   if (src == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    FDelimiter = src->FDelimiter;
-    FQuoteChar = src->FQuoteChar;
-    FNameValueSeparator = src->FNameValueSeparator;
-    FStrictDelimiter = src->FStrictDelimiter;
-    FLineBreak = src->FLineBreak;
-    AddStrings(src);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock<TStrings> lock(this);
+  Clear();
+  FDelimiter = src->FDelimiter;
+  FQuoteChar = src->FQuoteChar;
+  FNameValueSeparator = src->FNameValueSeparator;
+  FStrictDelimiter = src->FStrictDelimiter;
+  FLineBreak = src->FLineBreak;
+  AddStrings(src);
 }
 
 void TStrings::BeginUpdate() {
@@ -195,25 +166,19 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(std::string_view value) {
-  BeginUpdate();
-  try {
-    Clear();
-    std::size_t start = 0;
-    while (start < value.size()) {
-      std::size_t end = value.find_first_of("\r\n", start);
-      if (end == std::string_view::npos) {
-        Add(std::string(value.substr(start)));
-        break;
-      }
-      Add(std::string(value.substr(start, end - start)));
-      start = end + 1;
-      if (value[end] == '\r' && start < value.size() && value[start] == '\n') ++start;
+  TUpdateLock<TStrings> lock(this);
+  Clear();
+  std::size_t start = 0;
+  while (start < value.size()) {
+    std::size_t end = value.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      Add(std::string(value.substr(start)));
+      break;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
+    Add(std::string(value.substr(start, end - start)));
+    start = end + 1;
+    if (value[end] == '\r' && start < value.size() && value[start] == '\n') ++start;
   }
-  EndUpdate();
 }
 
 std::string TStrings::DelimitedText() const {
@@ -245,74 +210,53 @@ void TStrings::SetDelimitedText(std::string_view value) {
     if (!strict)
       while (p < n && IsBlank(value[p])) ++p;
   };
-  BeginUpdate();
-  try {
-    Clear();
-    skipBlanks();
-    while (p < n) {
-      std::string s;
-      if (value[p] == FQuoteChar) {
-        // Up to the closing quote (or the end); a doubled quote is one quote.
-        ++p;
-        while (p < n) {
-          if (value[p] == FQuoteChar) {
-            if (p + 1 < n && value[p + 1] == FQuoteChar) {
-              s += FQuoteChar;
-              p += 2;
-              continue;
-            }
-            ++p;
-            break;
+  TUpdateLock<TStrings> lock(this);
+  Clear();
+  skipBlanks();
+  while (p < n) {
+    std::string s;
+    if (value[p] == FQuoteChar) {
+      // Up to the closing quote (or the end); a doubled quote is one quote.
+      ++p;
+      while (p < n) {
+        if (value[p] == FQuoteChar) {
+          if (p + 1 < n && value[p + 1] == FQuoteChar) {
+            s += FQuoteChar;
+            p += 2;
+            continue;
           }
-          s += value[p++];
+          ++p;
+          break;
         }
-      } else {
-        std::size_t start = p;
-        while (p < n && value[p] != FDelimiter && (strict || !IsBlank(value[p]))) ++p;
-        s.assign(value.substr(start, p - start));
+        s += value[p++];
       }
-      Add(s);
-      skipBlanks();
-      if (p < n && value[p] == FDelimiter) {
-        if (p + 1 == n) Add("");  // a delimiter at the very end leaves an empty item
-        ++p;
-        skipBlanks();
-      }
+    } else {
+      std::size_t start = p;
+      while (p < n && value[p] != FDelimiter && (strict || !IsBlank(value[p]))) ++p;
+      s.assign(value.substr(start, p - start));
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
+    Add(s);
+    skipBlanks();
+    if (p < n && value[p] == FDelimiter) {
+      if (p + 1 == n) Add("");  // a delimiter at the very end leaves an empty item
+      ++p;
+      skipBlanks();
+    }
   }
-  EndUpdate();
 }
 
-namespace {
-// Sets comma-text settings on a list for the life of the scope.
-struct TCommaScope {
-  TStrings& L;
-  char Delimiter, Quote;
-  bool Strict;
-  explicit TCommaScope(TStrings& l)
-      : L(l), Delimiter(l.Delimiter()), Quote(l.QuoteChar()), Strict(l.StrictDelimiter()) {
-    L.SetDelimiter(',');
-    L.SetQuoteChar('"');
-    L.SetStrictDelimiter(false);
-  }
-  ~TCommaScope() {
-    L.SetDelimiter(Delimiter);
-    L.SetQuoteChar(Quote);
-    L.SetStrictDelimiter(Strict);
-  }
-};
-}  // namespace
-
+// Comma text is delimited text with ',' and '"' and blanks as separators,
+// whatever the list's own settings are; those come back afterwards.
 std::string TStrings::CommaText() const {
-  TCommaScope scope(const_cast<TStrings&>(*this));
+  auto* self = const_cast<TStrings*>(this);
+  TValueRestorer<char> delimiter(self->FDelimiter, ','), quote(self->FQuoteChar, '"');
+  TValueRestorer<bool> strict(self->FStrictDelimiter, false);
   return DelimitedText();
 }
 
 void TStrings::SetCommaText(std::string_view value) {
-  TCommaScope scope(*this);
+  TValueRestorer<char> delimiter(FDelimiter, ','), quote(FQuoteChar, '"');
+  TValueRestorer<bool> strict(FStrictDelimiter, false);
   SetDelimitedText(value);
 }
 
@@ -456,19 +400,13 @@ void TStringList::Move(int curIndex, int newIndex) {
 
 void TStringList::Assign(TPersistent* source) {
   if (auto* src = dynamic_cast<TStringList*>(source); src != nullptr && src != this) {
-    BeginUpdate();
-    try {
-      Clear();
-      // Settings first, so the lines arrive in the source's order and rules.
-      FSorted = src->FSorted;
-      FCaseSensitive = src->FCaseSensitive;
-      FDuplicates = src->FDuplicates;
-      TStrings::Assign(source);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    TUpdateLock<TStrings> lock(this);
+    Clear();
+    // Settings first, so the lines arrive in the source's order and rules.
+    FSorted = src->FSorted;
+    FCaseSensitive = src->FCaseSensitive;
+    FDuplicates = src->FDuplicates;
+    TStrings::Assign(source);
     return;
   }
   TStrings::Assign(source);
