@@ -30,7 +30,10 @@ struct TFixup {
 
 class TLoader {
  public:
-  TLoader(TComponent* root, std::string_view source) : FRoot(root), FSource(source) {}
+  // ClassDescription: the description of one of the root's classes, whose
+  // named objects must each have a published field of the root's class.
+  TLoader(TComponent* root, std::string_view source, bool classDescription)
+      : FRoot(root), FSource(source), FClassDescription(classDescription) {}
 
   void Run(const TFormNode& node) {
     Mark(FRoot);
@@ -103,9 +106,13 @@ class TLoader {
       }
       SetParentComponent(comp, parent, node);
       if (!node.Name.empty()) {
-        if (const TFieldInfo* f = lookupRoot->ClassInfo()->FindField(node.Name))
-          if (!f->Set(lookupRoot, comp))
-            Fail(node.Line, "Field " + node.Name + " of " + lookupRoot->ClassName() + " is not a " + comp->ClassName());
+        const TFieldInfo* f = lookupRoot->ClassInfo()->FindField(node.Name);
+        // A member the class declares but forgot to register would stay null.
+        if (f == nullptr && FClassDescription && lookupRoot == FRoot)
+          Fail(node.Line, "Component " + node.Name + " (" + node.ClassName + ") has no published field in " +
+                              lookupRoot->ClassName());
+        if (f != nullptr && !f->Set(lookupRoot, comp))
+          Fail(node.Line, "Field " + node.Name + " of " + lookupRoot->ClassName() + " is not a " + comp->ClassName());
       }
     }
     ApplyProperties(comp, node.Properties, lookupRoot);
@@ -256,6 +263,7 @@ class TLoader {
 
   TComponent* FRoot;
   std::string FSource;
+  bool FClassDescription;
   std::vector<TComponent*> FLoaded;
   std::vector<TFixup> FFixups;
 };
@@ -318,7 +326,7 @@ const TResource* findDescription(const TClassInfo* cls, const std::vector<std::s
 
 void LoadFormDescription(TComponent* Root, const TFormNode& Node, std::string_view SourceName) {
   if (Root == nullptr) return;
-  TLoader(Root, SourceName).Run(Node);
+  TLoader(Root, SourceName, false).Run(Node);
 }
 
 void LoadFormDescription(TComponent* Root, std::string_view Text, std::string_view SourceName) {
@@ -349,7 +357,7 @@ bool InitInheritedComponent(TComponent* Instance, const TClassInfo* RootAncestor
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const TResource* r = findDescription(*it, modules);
     if (r == nullptr) continue;
-    LoadFormDescription(Instance, r->Text(), r->FileName);
+    TLoader(Instance, r->FileName, true).Run(ReadFormDescription(r->Text(), r->FileName));
     any = true;
   }
   return any;
