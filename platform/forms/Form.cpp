@@ -22,6 +22,14 @@ namespace {
 
 const char* const kCannotFocus = "Cannot focus a disabled or invisible window";
 
+// Whether the control and its parents below Form are visible and enabled: a
+// form not shown yet may already name it as the control to focus when it is.
+bool mayBecomeActive(const TControl* Control, const TCustomForm* Form) {
+  for (const TControl* c = Control; c != Form; c = c->Parent())
+    if (c == nullptr || !c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
 void collectActionLists(TComponent* owner, std::vector<TCustomActionList*>& out) {
   for (int i = 0; i < owner->ComponentCount(); ++i)
     if (auto* list = dynamic_cast<TCustomActionList*>(owner->Components(i))) out.push_back(list);
@@ -319,7 +327,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (FActiveControl == Control) return;
   bool loading = ComponentState().Contains(csLoading);
   if (Control != nullptr &&
-      (Control == this || GetParentForm(Control) != this || !(loading || Control->CanFocus())))
+      (Control == this || GetParentForm(Control) != this || !(loading || mayBecomeActive(Control, this))))
     throw EInvalidOperation(kCannotFocus);
   FActiveControl = Control;
   if (!loading && FActive && Control != nullptr) SetWindowFocus();

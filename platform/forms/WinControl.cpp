@@ -461,9 +461,11 @@ void TWinControl::SetTabStop(bool Value) {
 bool TWinControl::CanFocus() const {
   TCustomForm* form = GetParentForm(this);
   if (form == nullptr) return false;
-  for (const TControl* c = this; c != form; c = c->Parent())
+  // The form counts too: a control of an invisible or disabled form cannot take the focus.
+  for (const TControl* c = this;; c = c->Parent()) {
     if (c == nullptr || !c->Visible() || !c->Enabled()) return false;
-  return true;
+    if (c == form) return true;
+  }
 }
 
 void TWinControl::SetFocus() {

@@ -98,7 +98,8 @@ class TWinControl : public TControl {
   void SetTabOrder(int Value);
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
-  // Whether the control and its parents up to its form are visible and enabled.
+  // Whether the control, its parents and its form are all visible and enabled
+  // (a control of a form not shown yet answers false); false without a form.
   virtual bool CanFocus() const;
   // Gives the control the focus through its form. EInvalidOperation "Cannot
   // focus a disabled or invisible window" when it or the form cannot take it,
