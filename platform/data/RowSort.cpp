@@ -162,9 +162,9 @@ void sortPass(const TRecordStore& store, const TSortKey& key, std::vector<std::u
 
 }  // namespace
 
-std::vector<TSortKey> ParseSortText(std::string_view text, const TRecordStore& store) {
+std::vector<TSortKey> ParseSortText(std::string_view Text, const TRecordStore& Store) {
   std::vector<TSortKey> keys;
-  std::string_view rest = TrimView(text);
+  std::string_view rest = TrimView(Text);
   if (rest.empty()) return keys;
   for (;;) {
     std::size_t comma = std::string_view::npos;
@@ -179,12 +179,12 @@ std::vector<TSortKey> ParseSortText(std::string_view text, const TRecordStore& s
       }
     }
     std::string_view item = TrimView(rest.substr(0, comma));
-    if (item.empty()) failSort(text, "a field name is missing");
+    if (item.empty()) failSort(Text, "a field name is missing");
     std::string_view name;
     std::string_view dir;
     if (item[0] == '[') {
       std::size_t close = item.find(']');
-      if (close == std::string_view::npos) failSort(text, "the [name] is not closed");
+      if (close == std::string_view::npos) failSort(Text, "the [name] is not closed");
       name = item.substr(1, close - 1);
       dir = TrimView(item.substr(close + 1));
     } else {
@@ -199,9 +199,9 @@ std::vector<TSortKey> ParseSortText(std::string_view text, const TRecordStore& s
     else if (SameText(dir, "DESC"))
       key.Desc = true;
     else
-      failSort(text, "ASC or DESC expected after '" + std::string(name) + "', found '" + std::string(dir) + "'");
-    key.Col = store.FindColumn(name);
-    if (key.Col < 0) failSort(text, "field '" + std::string(name) + "' not found");
+      failSort(Text, "ASC or DESC expected after '" + std::string(name) + "', found '" + std::string(dir) + "'");
+    key.Col = Store.FindColumn(name);
+    if (key.Col < 0) failSort(Text, "field '" + std::string(name) + "' not found");
     keys.push_back(key);
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
@@ -209,11 +209,11 @@ std::vector<TSortKey> ParseSortText(std::string_view text, const TRecordStore& s
   return keys;
 }
 
-std::vector<std::uint32_t> SortRows(const TRecordStore& store, const std::vector<TSortKey>& keys) {
-  std::vector<std::uint32_t> order(store.RowCount());
+std::vector<std::uint32_t> SortRows(const TRecordStore& Store, const std::vector<TSortKey>& Keys) {
+  std::vector<std::uint32_t> order(Store.RowCount());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   // Least significant key first: each pass is stable, so earlier keys decide.
-  for (auto it = keys.rbegin(); it != keys.rend(); ++it) sortPass(store, *it, order);
+  for (auto it = Keys.rbegin(); it != Keys.rend(); ++it) sortPass(Store, *it, order);
   return order;
 }
 

@@ -343,30 +343,30 @@ class TReader {
 
 }  // namespace
 
-TRecordsetPtr LoadRecordsetFromXml(std::string_view text, std::string* reason) {
+TRecordsetPtr LoadRecordsetFromXml(std::string_view Text, std::string* Reason) {
   try {
     TReader reader;
-    TRecordsetPtr rs = reader.Load(text);
-    if (reason) reason->clear();
+    TRecordsetPtr rs = reader.Load(Text);
+    if (Reason) Reason->clear();
     return rs;
   } catch (const TLoadError& e) {
-    if (reason) *reason = "Not an XML recordset: " + e.Reason;
+    if (Reason) *Reason = "Not an XML recordset: " + e.Reason;
   } catch (const std::bad_alloc&) {
-    if (reason) *reason = "Not enough memory to read the XML recordset";
+    if (Reason) *Reason = "Not enough memory to read the XML recordset";
   } catch (const std::exception& e) {
-    if (reason) *reason = std::string("Not an XML recordset: ") + e.what();
+    if (Reason) *Reason = std::string("Not an XML recordset: ") + e.what();
   }
   return nullptr;
 }
 
-std::string SaveRecordsetToXml(const TRecordset& rs) {
-  TXmlRecordsetWriter writer(rs.Columns());
-  const TRecordStore& store = rs.Store();
+std::string SaveRecordsetToXml(const TRecordset& Rs) {
+  TXmlRecordsetWriter writer(Rs.Columns());
+  const TRecordStore& store = Rs.Store();
   const int cols = store.ColumnCount();
   std::vector<Variant> values(static_cast<std::size_t>(cols));
-  const int n = rs.RecordCount();
+  const int n = Rs.RecordCount();
   for (int pos = 1; pos <= n; ++pos) {
-    std::uint32_t row = static_cast<std::uint32_t>(rs.RowAtPosition(pos));
+    std::uint32_t row = static_cast<std::uint32_t>(Rs.RowAtPosition(pos));
     for (int c = 0; c < cols; ++c) values[static_cast<std::size_t>(c)] = store.Value(c, row);
     writer.AddRow(values);
   }
