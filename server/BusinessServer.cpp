@@ -82,7 +82,7 @@ TCallResult Failure(int code, std::string message) {
 
 }  // namespace
 
-struct TBusinessServer::Impl {
+struct TBusinessServer::TImpl {
   TSqliteDb Db;
   std::map<std::uint64_t, int> Sessions;  // token -> user ID
 
@@ -101,7 +101,7 @@ struct TBusinessServer::Impl {
   TLoginResult SessionFor(std::string_view code, const std::string* password);
 };
 
-TBusinessServer::TBusinessServer() : FImpl(std::make_unique<Impl>()) {}
+TBusinessServer::TBusinessServer() : FImpl(std::make_unique<TImpl>()) {}
 
 TBusinessServer::~TBusinessServer() = default;
 
@@ -150,7 +150,7 @@ bool TBusinessServer::IsOpen() const { return FImpl->Db.IsOpen(); }
 
 const std::string& TBusinessServer::DatabasePath() const { return FImpl->Db.Path(); }
 
-TLoginResult TBusinessServer::Impl::SessionFor(std::string_view code, const std::string* password) {
+TLoginResult TBusinessServer::TImpl::SessionFor(std::string_view code, const std::string* password) {
   TLoginResult r;
   if (!Db.IsOpen()) {
     r.Message = "业务数据库未打开";

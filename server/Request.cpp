@@ -31,12 +31,12 @@ bool ParseWhole(std::string_view s, std::int64_t& out) {
 
 }  // namespace
 
-struct TRequest::Impl {
+struct TRequest::TImpl {
   pugi::xml_document Doc;
   pugi::xml_node Root;
 };
 
-TRequest::TRequest(std::string_view text) : FImpl(std::make_unique<Impl>()) {
+TRequest::TRequest(std::string_view text) : FImpl(std::make_unique<TImpl>()) {
   const pugi::xml_parse_result r =
       FImpl->Doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) {

@@ -54,6 +54,6 @@ class TRequest {
   int ReminderDays(const char* name) const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> FImpl;
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
 };

@@ -7,7 +7,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -333,4 +333,4 @@ TCellTest MakeKeyTest(const TRecordStore& Store, int Col, const Variant& Key, bo
   return t;
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

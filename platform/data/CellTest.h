@@ -11,7 +11,7 @@
 #include "platform/base/Variant.h"
 #include "platform/data/RecordStore.h"
 
-namespace kvdata {
+namespace kv_data {
 
 // Prefix: the cell's text begins with the constant (partial locate keys).
 enum class TCompareOp : std::uint8_t { Eq, Ne, Lt, Gt, Le, Ge, Like, Prefix };
@@ -53,4 +53,4 @@ bool MakeLiteralTest(const TRecordStore& Store, int Col, TCompareOp Op, const TL
 // key that cannot be converted to the column's kind makes a test that never holds.
 TCellTest MakeKeyTest(const TRecordStore& Store, int Col, const Variant& Key, bool Ci, bool Partial);
 
-}  // namespace kvdata
+}  // namespace kv_data

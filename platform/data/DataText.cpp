@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -383,4 +383,4 @@ bool ParseCurrency(std::string_view Text, std::int64_t& Out) {
 }
 
 
-}  // namespace kvdata
+}  // namespace kv_data

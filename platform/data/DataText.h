@@ -12,7 +12,7 @@
 #include "platform/base/SysUtils.h"
 #include "platform/data/ColumnDef.h"
 
-namespace kvdata {
+namespace kv_data {
 
 // Day number of a civil date as TDateTime counts days (0 = 1899-12-30).
 std::int64_t DayNumber(int Year, int Month, int Day);
@@ -57,4 +57,4 @@ void AppendCurrency(std::string& Out, std::int64_t TenThousandths);
 // half to even beyond 4 places; false when not a number or out of range.
 bool ParseCurrency(std::string_view Text, std::int64_t& Out);
 
-}  // namespace kvdata
+}  // namespace kv_data

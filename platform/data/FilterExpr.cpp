@@ -4,7 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -259,4 +259,4 @@ bool TFilterExpr::Eval(int Node, const TRecordStore& Store, std::uint32_t Row) c
   return n.Test.Matches(Store, Row);
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

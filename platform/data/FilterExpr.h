@@ -14,7 +14,7 @@
 #include "platform/data/CellTest.h"
 #include "platform/data/RecordStore.h"
 
-namespace kvdata {
+namespace kv_data {
 
 class TFilterExpr {
  public:
@@ -41,4 +41,4 @@ class TFilterExpr {
   int FRoot = -1;
 };
 
-}  // namespace kvdata
+}  // namespace kv_data

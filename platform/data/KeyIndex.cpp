@@ -5,7 +5,7 @@
 
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::size_t TKeyIndex::MemoryBytes() const {
   return (FHash.capacity() + FNext.capacity() + FHead.capacity()) * sizeof(std::uint32_t);
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

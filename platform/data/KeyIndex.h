@@ -10,7 +10,7 @@
 #include "platform/data/CellTest.h"
 #include "platform/data/RecordStore.h"
 
-namespace kvdata {
+namespace kv_data {
 
 class TKeyIndex {
  public:
@@ -46,4 +46,4 @@ class TKeyIndex {
   std::uint32_t FMask = 0;
 };
 
-}  // namespace kvdata
+}  // namespace kv_data

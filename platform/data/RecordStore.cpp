@@ -8,7 +8,7 @@
 #include "platform/data/DataText.h"
 #include "platform/data/KeyIndex.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -366,4 +366,4 @@ void TRecordStore::ShrinkToFit() {
   FDeleted.ShrinkToFit();
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

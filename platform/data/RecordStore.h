@@ -15,7 +15,7 @@
 #include "platform/base/Variant.h"
 #include "platform/data/ColumnDef.h"
 
-namespace kvdata {
+namespace kv_data {
 
 // How a column's cells are stored and compared.
 enum class TCellKind : std::uint8_t {
@@ -150,4 +150,4 @@ class TRecordStore {
   std::vector<std::unique_ptr<TKeyIndex>> FIndexes;
 };
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -19,7 +19,7 @@
 #include "platform/data/RecordStore.h"
 #include "platform/data/RowSort.h"
 
-using kvdata::TRecordStore;
+using kv_data::TRecordStore;
 
 namespace {
 
@@ -87,11 +87,11 @@ struct TRecordset::TImpl {
   // Order: empty means the natural order (row i at position i).
   std::vector<std::uint32_t> Order, Pos;
   std::string SortText;
-  std::vector<kvdata::TSortKey> SortKeys;
+  std::vector<kv_data::TSortKey> SortKeys;
 
   std::string FilterText;
-  std::unique_ptr<kvdata::TFilterExpr> FilterExpr;
-  kvdata::TBitVector Pass;  // per physical row, meaningful while FilterExpr is set
+  std::unique_ptr<kv_data::TFilterExpr> FilterExpr;
+  kv_data::TBitVector Pass;  // per physical row, meaningful while FilterExpr is set
 
   // Visible-row bookkeeping, brought up to date by Sync.
   std::uint32_t SeenRows = 0;
@@ -225,21 +225,21 @@ struct TRecordset::TImpl {
     return true;
   }
 
-  std::vector<kvdata::TCellTest> KeyTests(const std::vector<int>& cols, const std::vector<Variant>& keys,
+  std::vector<kv_data::TCellTest> KeyTests(const std::vector<int>& cols, const std::vector<Variant>& keys,
                                           bool ci, bool partial) const {
     if (cols.size() != keys.size() || cols.empty())
       throw EDatabaseError("Locate needs one key value per key field");
-    std::vector<kvdata::TCellTest> tests;
+    std::vector<kv_data::TCellTest> tests;
     tests.reserve(cols.size());
     for (std::size_t i = 0; i < cols.size(); ++i) {
       if (cols[i] < 0 || cols[i] >= Store->ColumnCount()) throw EDatabaseError(kItemNotFound);
-      tests.push_back(kvdata::MakeKeyTest(*Store, cols[i], keys[i], ci, partial));
+      tests.push_back(kv_data::MakeKeyTest(*Store, cols[i], keys[i], ci, partial));
     }
     return tests;
   }
 
   // Position index (in Order) of the first visible row matching all tests, or npos.
-  std::size_t FindIndex(const std::vector<int>& Cols, const std::vector<kvdata::TCellTest>& Tests, bool Ci,
+  std::size_t FindIndex(const std::vector<int>& Cols, const std::vector<kv_data::TCellTest>& Tests, bool Ci,
                         bool Partial) const {
     auto all = [&](std::uint32_t r) {
       for (const auto& t : Tests)
@@ -248,7 +248,7 @@ struct TRecordset::TImpl {
     };
     const std::size_t npos = std::numeric_limits<std::size_t>::max();
     if (!Partial) {
-      if (const kvdata::TKeyIndex* ix = Store->FindIndex(Cols, Ci)) {
+      if (const kv_data::TKeyIndex* ix = Store->FindIndex(Cols, Ci)) {
         std::size_t best = npos;
         ix->ForEachCandidate(ix->HashKey(Tests), [&](std::uint32_t r) {
           if (r >= SeenRows || Store->IsDeleted(r) || !Passes(r) || !all(r)) return;
@@ -291,7 +291,7 @@ TRecordsetPtr TRecordset::Clone(bool AReadOnly) const {
 }
 
 bool TRecordset::ReadOnly() const { return FImpl->ReadOnly; }
-kvdata::TRecordStore& TRecordset::Store() const { return *FImpl->Store; }
+kv_data::TRecordStore& TRecordset::Store() const { return *FImpl->Store; }
 
 // --- columns --------------------------------------------------------------------
 
@@ -330,16 +330,16 @@ void TRecordset::AddRow(const std::vector<Variant>& Values) {
   for (int c = 0; c < s.ColumnCount(); ++c) {
     if (scratch.IsNull(c, 0)) continue;
     switch (s.Kind(c)) {
-      case kvdata::TCellKind::Int32:
-      case kvdata::TCellKind::Boolean: s.SetInt32(c, row, scratch.Int32(c, 0)); break;
-      case kvdata::TCellKind::Int64:
-      case kvdata::TCellKind::Currency: s.SetInt64(c, row, scratch.Int64(c, 0)); break;
-      case kvdata::TCellKind::Double:
-      case kvdata::TCellKind::Date: s.SetDouble(c, row, scratch.Double(c, 0)); break;
-      case kvdata::TCellKind::Decimal: s.SetDecimal(c, row, scratch.Decimal(c, 0)); break;
-      case kvdata::TCellKind::String:
-      case kvdata::TCellKind::Bytes: s.SetText(c, row, scratch.Text(c, 0)); break;
-      case kvdata::TCellKind::Variant: s.SetVariant(c, row, scratch.VariantCell(c, 0)); break;
+      case kv_data::TCellKind::Int32:
+      case kv_data::TCellKind::Boolean: s.SetInt32(c, row, scratch.Int32(c, 0)); break;
+      case kv_data::TCellKind::Int64:
+      case kv_data::TCellKind::Currency: s.SetInt64(c, row, scratch.Int64(c, 0)); break;
+      case kv_data::TCellKind::Double:
+      case kv_data::TCellKind::Date: s.SetDouble(c, row, scratch.Double(c, 0)); break;
+      case kv_data::TCellKind::Decimal: s.SetDecimal(c, row, scratch.Decimal(c, 0)); break;
+      case kv_data::TCellKind::String:
+      case kv_data::TCellKind::Bytes: s.SetText(c, row, scratch.Text(c, 0)); break;
+      case kv_data::TCellKind::Variant: s.SetVariant(c, row, scratch.VariantCell(c, 0)); break;
     }
   }
 }
@@ -486,7 +486,7 @@ const std::string& TRecordset::Sort() const { return FImpl->SortText; }
 void TRecordset::SetSort(std::string_view Value) {
   TImpl& v = *FImpl;
   v.Sync();
-  std::vector<kvdata::TSortKey> keys = kvdata::ParseSortText(Value, *v.Store);  // raises before any change
+  std::vector<kv_data::TSortKey> keys = kv_data::ParseSortText(Value, *v.Store);  // raises before any change
   std::int64_t current = v.OnRow() ? std::int64_t(v.RowAt(v.Index)) : -1;
   if (keys.empty()) {
     v.Order.clear();
@@ -494,7 +494,7 @@ void TRecordset::SetSort(std::string_view Value) {
     v.Pos.clear();
     v.Pos.shrink_to_fit();
   } else {
-    v.Order = kvdata::SortRows(*v.Store, keys);
+    v.Order = kv_data::SortRows(*v.Store, keys);
     v.Pos.resize(v.Order.size());
     for (std::size_t i = 0; i < v.Order.size(); ++i) v.Pos[v.Order[i]] = static_cast<std::uint32_t>(i);
   }
@@ -516,10 +516,10 @@ void TRecordset::SetFilter(std::string_view Value) {
   if (text.empty()) {
     v.FilterExpr.reset();
     v.FilterText.clear();
-    v.Pass = kvdata::TBitVector();
+    v.Pass = kv_data::TBitVector();
   } else {
-    auto expr = kvdata::TFilterExpr::Compile(text, *v.Store);  // raises: the old filter stays
-    kvdata::TBitVector pass;
+    auto expr = kv_data::TFilterExpr::Compile(text, *v.Store);  // raises: the old filter stays
+    kv_data::TBitVector pass;
     pass.Resize(v.SeenRows, false);
     for (std::uint32_t r = 0; r < v.SeenRows; ++r) pass.Set(r, expr->Matches(*v.Store, r));
     v.FilterExpr = std::move(expr);
@@ -534,7 +534,7 @@ bool TRecordset::Find(std::string_view ACriteria, int SkipRows, TSearchDirection
                       const Variant& Start) {
   TImpl& v = *FImpl;
   v.Sync();
-  auto expr = kvdata::TFilterExpr::CompileClause(ACriteria, *v.Store);
+  auto expr = kv_data::TFilterExpr::CompileClause(ACriteria, *v.Store);
   const bool forward = Direction != adSearchBackward;
   std::int64_t pos;  // 1-based position to test first
   if (!Start.IsEmpty() && !Start.IsNull()) {

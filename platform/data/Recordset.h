@@ -19,7 +19,7 @@
 #include "platform/base/Variant.h"
 #include "platform/data/ColumnDef.h"
 
-namespace kvdata {
+namespace kv_data {
 class TRecordStore;
 }
 
@@ -42,7 +42,7 @@ class TRecordset {
   // A new, empty recordset with these columns (BOF and EOF both set).
   static TRecordsetPtr Create(std::vector<TColumnDef> AColumns);
   // Wraps a filled store (the XML reader builds one); positioned on the first row.
-  static TRecordsetPtr FromStore(std::shared_ptr<kvdata::TRecordStore> AStore);
+  static TRecordsetPtr FromStore(std::shared_ptr<kv_data::TRecordStore> AStore);
   ~TRecordset();
   TRecordset(const TRecordset&) = delete;
   TRecordset& operator=(const TRecordset&) = delete;
@@ -137,7 +137,7 @@ class TRecordset {
   bool ReadOnly() const;
 
   // --- for the dataset layer: physical rows of the shared store ---
-  kvdata::TRecordStore& Store() const;
+  kv_data::TRecordStore& Store() const;
   // Physical row of the current position; -1 without a current row.
   std::int64_t CurrentRow() const;
   // Physical row at a 1-based view position; -1 outside the view.
@@ -149,6 +149,6 @@ class TRecordset {
 
  private:
   struct TImpl;
-  explicit TRecordset(std::shared_ptr<kvdata::TRecordStore> AStore, bool AReadOnly);
+  explicit TRecordset(std::shared_ptr<kv_data::TRecordStore> AStore, bool AReadOnly);
   std::unique_ptr<TImpl> FImpl;
 };

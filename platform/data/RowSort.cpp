@@ -7,7 +7,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -217,4 +217,4 @@ std::vector<std::uint32_t> SortRows(const TRecordStore& Store, const std::vector
   return order;
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -9,7 +9,7 @@
 
 #include "platform/data/RecordStore.h"
 
-namespace kvdata {
+namespace kv_data {
 
 struct TSortKey {
   int Col = 0;
@@ -23,4 +23,4 @@ std::vector<TSortKey> ParseSortText(std::string_view Text, const TRecordStore& S
 // Every row of the store (deleted ones too) in sort order.
 std::vector<std::uint32_t> SortRows(const TRecordStore& Store, const std::vector<TSortKey>& Keys);
 
-}  // namespace kvdata
+}  // namespace kv_data

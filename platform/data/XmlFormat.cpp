@@ -3,7 +3,7 @@
 
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 TXmlTypeInfo XmlTypeOf(const TColumnDef& C) {
   TXmlTypeInfo t;
@@ -199,4 +199,4 @@ bool DecodeBase64(std::string_view Text, std::string& Out) {
   return true;
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

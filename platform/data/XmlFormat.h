@@ -7,7 +7,7 @@
 
 #include "platform/data/ColumnDef.h"
 
-namespace kvdata {
+namespace kv_data {
 
 // The URIs are fixed by the format; readers match them, not the prefixes.
 constexpr char kNsSchema[] = "uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882";
@@ -43,4 +43,4 @@ void AppendHex(std::string& Out, std::string_view Bytes);
 bool DecodeHex(std::string_view Text, std::string& Out);
 bool DecodeBase64(std::string_view Text, std::string& Out);
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -15,7 +15,7 @@
 #include "platform/data/XmlFormat.h"
 #include "platform/data/XmlRecordsetWriter.h"
 
-using namespace kvdata;
+using namespace kv_data;
 
 namespace {
 

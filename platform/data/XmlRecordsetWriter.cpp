@@ -12,9 +12,9 @@
 #include "platform/data/RecordStore.h"
 #include "platform/data/XmlFormat.h"
 
-using namespace kvdata;
+using namespace kv_data;
 
-struct TXmlRecordsetWriter::Impl {
+struct TXmlRecordsetWriter::TImpl {
   std::vector<TColumnDef> Columns;
   std::vector<std::string> AttrNames;  // " name='" per column, ready to append
   std::string Out;
@@ -62,7 +62,7 @@ std::string bytesOf(const Variant& v) {
 
 }  // namespace
 
-void TXmlRecordsetWriter::Impl::WriteSchema() {
+void TXmlRecordsetWriter::TImpl::WriteSchema() {
   Out.append("<xml xmlns:s='");
   Out.append(kNsSchema);
   Out.append("'\n\txmlns:dt='");
@@ -110,7 +110,7 @@ void TXmlRecordsetWriter::Impl::WriteSchema() {
   Out.append("\t\t<s:extends type='rs:rowbase'/>\n\t</s:ElementType>\n</s:Schema>\n<rs:data>\n");
 }
 
-void TXmlRecordsetWriter::Impl::WriteValue(const TColumnDef& C, const Variant& V) {
+void TXmlRecordsetWriter::TImpl::WriteValue(const TColumnDef& C, const Variant& V) {
   switch (CellKindOf(C.Type)) {
     case TCellKind::Int32:
     case TCellKind::Int64:
@@ -148,7 +148,7 @@ void TXmlRecordsetWriter::Impl::WriteValue(const TColumnDef& C, const Variant& V
   }
 }
 
-TXmlRecordsetWriter::TXmlRecordsetWriter(std::vector<TColumnDef> Columns) : FImpl(std::make_unique<Impl>()) {
+TXmlRecordsetWriter::TXmlRecordsetWriter(std::vector<TColumnDef> Columns) : FImpl(std::make_unique<TImpl>()) {
   FImpl->Columns = std::move(Columns);
   FImpl->Out.reserve(4096);
   FImpl->WriteSchema();
@@ -157,7 +157,7 @@ TXmlRecordsetWriter::TXmlRecordsetWriter(std::vector<TColumnDef> Columns) : FImp
 TXmlRecordsetWriter::~TXmlRecordsetWriter() = default;
 
 void TXmlRecordsetWriter::AddRow(const std::vector<Variant>& Values) {
-  Impl& w = *FImpl;
+  TImpl& w = *FImpl;
   if (w.Finished) throw EDatabaseError("The XML recordset writer has finished its document");
   if (Values.size() != w.Columns.size())
     throw EDatabaseError("A row needs " + std::to_string(w.Columns.size()) + " values, got " +
@@ -186,7 +186,7 @@ void TXmlRecordsetWriter::AddRow(const std::vector<Variant>& Values) {
 int TXmlRecordsetWriter::RowCount() const { return FImpl->Rows; }
 
 std::string TXmlRecordsetWriter::Finish() {
-  Impl& w = *FImpl;
+  TImpl& w = *FImpl;
   if (w.Finished) throw EDatabaseError("The XML recordset writer has finished its document");
   w.Finished = true;
   w.Out.append("</rs:data>\n</xml>\n");

@@ -29,6 +29,6 @@ class TXmlRecordsetWriter {
   std::string Finish();
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> FImpl;
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
 };
