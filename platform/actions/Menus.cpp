@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "platform/actions/ImageList.h"
+#include "platform/base/SysUtils.h"
 
 namespace {
 
-char upAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 bool isHotkeyChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -51,17 +51,13 @@ char GetHotkey(std::string_view Caption) {
       ++i;
       continue;
     }
-    return upAscii(Caption[i + 1]);
+    return UpCase(Caption[i + 1]);
   }
   return 0;
 }
 
 bool SameCaption(std::string_view A, std::string_view B) {
-  std::string a = StripHotkey(A), b = StripHotkey(B);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upAscii(a[i]) != upAscii(b[i])) return false;
-  return true;
+  return SameText(StripHotkey(A), StripHotkey(B));
 }
 
 // --- TMenuActionLink ---------------------------------------------------------
@@ -268,9 +264,9 @@ bool TMenuItem::RethinkHotkeys() {
       const std::string& c = item->FCaption;
       std::size_t pos = std::string::npos;
       for (std::size_t i = 0; i < c.size() && pos == std::string::npos; ++i)
-        if (isHotkeyChar(c[i]) && used.find(upAscii(c[i])) == std::string::npos) pos = i;
+        if (isHotkeyChar(c[i]) && used.find(UpCase(c[i])) == std::string::npos) pos = i;
       if (pos != std::string::npos) {
-        used += upAscii(c[pos]);
+        used += UpCase(c[pos]);
         item->FCaption.insert(pos, "&");
         changed = true;
         continue;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/base/ScopeGuard.h"
+#include "platform/base/SysUtils.h"
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/Looks.h"
 #include "platform/controls/PublishHelpers.h"
@@ -250,14 +252,10 @@ void TCustomComboBox::SetEditText(const std::string& Value) {
     Invalidate();
     return;
   }
-  FSettingEditText = true;
-  try {
+  {
+    TValueRestorer<bool> setting(FSettingEditText, true);
     SendMessage(FEditHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
-  } catch (...) {
-    FSettingEditText = false;
-    throw;
   }
-  FSettingEditText = false;
   Invalidate();
 }
 
@@ -314,27 +312,11 @@ void TCustomComboBox::SelectAll() {
   if (FEditHandle != 0) CallWindowProc(FDefEditProc, FEditHandle, EM_SETSEL, 0, -1);
 }
 
-namespace {
-
-// Whether Text begins with Prefix, ASCII letters compared without case.
-bool StartsWithText(const std::string& Text, const std::string& Prefix) {
-  if (Prefix.size() > Text.size()) return false;
-  for (std::size_t i = 0; i < Prefix.size(); ++i) {
-    char a = Text[i], b = Prefix[i];
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int TCustomComboBox::FindByFirstCharacter(const std::string& Character) const {
   const int count = FItems->Count();
   for (int k = 0; k < count; ++k) {
     const int i = (FItemIndex + 1 + k) % count;
-    if (StartsWithText(FItems->Get(i), Character)) return i;
+    if (StartsText(Character, FItems->Get(i))) return i;
   }
   return -1;
 }
@@ -358,7 +340,7 @@ void TCustomComboBox::KeyPress(char& Key) {
     const std::string typed = text.substr(0, static_cast<std::size_t>(start)) + typedChar;
     for (int i = 0; i < FItems->Count(); ++i) {
       const std::string item = FItems->Get(i);
-      if (!StartsWithText(item, typed)) continue;
+      if (!StartsText(typed, item)) continue;
       const std::string full = typed + item.substr(typed.size());
       if (FMaxLength > 0 && static_cast<int>(full.size()) > FMaxLength) break;
       SetEditText(full);

@@ -271,8 +271,6 @@ LRESULT TCustomComboBox::PartProc(HWND Part, TWndProc Previous, UINT Msg, WPARAM
   TMessage m{Msg, wParam, lParam, 0};
   try {
     ComboWndProc(m, Part, Previous);
-  } catch (const EModalStall&) {
-    throw;
   } catch (...) {
     Application()->HandleException(this);
   }

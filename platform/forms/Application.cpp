@@ -85,8 +85,6 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
       TranslateMessage(Msg);
       DispatchMessage(Msg);
     }
-  } catch (const EModalStall&) {
-    throw;
   } catch (...) {
     HandleException(this);
   }
@@ -108,8 +106,6 @@ bool TApplication::DoIdle() {
         TCustomForm* f = Screen()->Forms(i);
         if (f->Showing()) f->UpdateActions();
       }
-  } catch (const EModalStall&) {
-    throw;
   } catch (...) {
     HandleException(this);
   }
@@ -142,6 +138,8 @@ void TApplication::HandleException(TObject* Sender) {
   if (!p) return;
   try {
     std::rethrow_exception(p);
+  } catch (const EModalStall&) {
+    throw;  // a modal loop without input ends the loop's caller, not just a handler
   } catch (const EAbort&) {
     // Silent by design.
   } catch (const std::exception& e) {

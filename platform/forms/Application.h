@@ -9,7 +9,8 @@
 //  - when the queue is empty the application is idle: OnIdle, then every
 //    visible form updates its actions; then it waits for the backend.
 // Errors that escape an event handler reach HandleException, which shows
-// the message through the message-box presenter (EAbort shows nothing).
+// the message through the message-box presenter (EAbort shows nothing,
+// EModalStall goes on to the modal loop's caller).
 #pragma once
 #include <exception>
 #include <functional>
@@ -68,7 +69,9 @@ class TApplication : public TComponent {
   bool DoIdle();
 
   // The current exception (call it from a catch block) goes to OnException,
-  // or is shown by ShowException; EAbort is dropped. Never raises.
+  // or is shown by ShowException; EAbort is dropped. EModalStall (a modal
+  // loop that can get no more input) is raised again, so a catch-all that
+  // hands its error here still ends the loop; nothing else raises.
   void HandleException(TObject* Sender);
   // Shows the error's message in a message box with the application's title and the error icon.
   void ShowException(const std::exception& E);

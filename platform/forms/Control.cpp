@@ -9,6 +9,7 @@
 
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/ControlActionLink.h"
 #include "platform/forms/CustomControl.h"
@@ -164,14 +165,8 @@ void TControl::ApplyAnchors(int ParentClientWidth, int ParentClientHeight) {
   } else if (!FAnchors.Contains(akTop) && FAnchorOrigin.ParentHeight > 0) {
     top = (o.Top + o.Height() / 2) * ParentClientHeight / FAnchorOrigin.ParentHeight - height / 2;
   }
-  FAnchorMove = true;
-  try {
-    SetBounds(left, top, width, height);
-  } catch (...) {
-    FAnchorMove = false;
-    throw;
-  }
-  FAnchorMove = false;
+  TValueRestorer<bool> anchorMove(FAnchorMove, true);
+  SetBounds(left, top, width, height);
 }
 
 void TControl::RequestAlign() {
@@ -424,14 +419,8 @@ void TControl::WndProc(TMessage& Message) {
         TFont* source = Message.WParam != 0 ? reinterpret_cast<TFont*>(Message.LParam)
                                             : (FParent ? FParent->Font() : nullptr);
         if (source != nullptr) {
-          FTakingParentFont = true;
-          try {
-            FFont->Assign(source);
-          } catch (...) {
-            FTakingParentFont = false;
-            throw;
-          }
-          FTakingParentFont = false;
+          TValueRestorer<bool> takingParentFont(FTakingParentFont, true);
+          FFont->Assign(source);
         }
       }
       return;

@@ -118,7 +118,8 @@ class TCanvas : public TPersistent {
   const char* CurrentCall() const { return FCall; }
 
  private:
-  class TCallScope;
+  // The name primitives are recorded under: the outermost public call's.
+  const char* CallName(const char* Name) const { return *FCall != '\0' ? FCall : Name; }
 
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TBrush> FBrush;

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/base/SysUtils.h"
 #include "platform/win/EditModel.h"
 #include "platform/win/MultiByte.h"
 #include "platform/win/WindowInternal.h"
@@ -58,13 +59,6 @@ struct TWindowTable {
 TWindowTable& Table() {
   static TWindowTable* table = new TWindowTable;
   return *table;
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
 }
 
 // Callers hold the table lock.
@@ -136,8 +130,8 @@ TWndProc MakeWndProc(TWndProcFunction Proc, void* Data) {
 void RegisterWindowClass(std::string_view ClassName, std::string_view BaseClassName) {
   auto& t = Table();
   std::lock_guard<std::mutex> lock(t.Lock);
-  auto base = t.Classes.find(UpperAscii(BaseClassName));
-  t.Classes[UpperAscii(ClassName)] = base == t.Classes.end() ? wkGeneric : base->second;
+  auto base = t.Classes.find(UpperCase(BaseClassName));
+  t.Classes[UpperCase(ClassName)] = base == t.Classes.end() ? wkGeneric : base->second;
 }
 
 HWND CreateWindowEx(DWORD ExStyle, std::string_view ClassName, std::string_view WindowName,
@@ -156,7 +150,7 @@ HWND CreateWindowEx(DWORD ExStyle, std::string_view ClassName, std::string_view 
     h = NewHandleLocked();
     rec->Handle = h;
     rec->ClassName.assign(ClassName);
-    auto kind = t.Classes.find(UpperAscii(ClassName));
+    auto kind = t.Classes.find(UpperCase(ClassName));
     rec->Kind = kind == t.Classes.end() ? wkGeneric : kind->second;
     rec->Parent = Parent;
     rec->ID = ID;
