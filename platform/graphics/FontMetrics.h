@@ -4,8 +4,8 @@
 // simple rule, and a desktop backend installs real metrics later.
 //
 // The headless rule, with h = |Font.Height| (0 counts as 11):
-//  - a double-width character (CJK ideographs and syllables, kana, full-width
-//    forms such as "＊", CJK punctuation) is h pixels wide;
+//  - a double-width character (IsWideChar of TextLayout.h: CJK ideographs and
+//    syllables, kana, full-width forms such as "＊", CJK punctuation) is h pixels wide;
 //  - every other character is (h + 1) / 2 pixels wide; control characters are 0;
 //  - a line is h + 2 pixels high (a fixed leading of 2).
 // Style and face do not change the figures.
@@ -31,8 +31,6 @@ class THeadlessFontMetrics : public TFontMetrics {
   int LineHeight(const TFont& Font) const override;
   // h of the rule above.
   static int PixelHeight(const TFont& Font);
-  // Whether the code point is drawn double width.
-  static bool IsWideChar(char32_t CodePoint);
 };
 
 // The installed metrics source (the headless one unless replaced).
