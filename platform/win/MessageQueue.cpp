@@ -23,10 +23,16 @@ struct TThreadQueue {
 
 namespace kv_win {
 
-std::shared_ptr<TThreadQueue> CurrentThreadQueue() {
+namespace {
+
+std::shared_ptr<TThreadQueue>& ThreadQueueSlot() {
   thread_local std::shared_ptr<TThreadQueue> queue = std::make_shared<TThreadQueue>();
   return queue;
 }
+
+}  // namespace
+
+std::shared_ptr<TThreadQueue> CurrentThreadQueue() { return ThreadQueueSlot(); }
 
 void PostToQueue(TThreadQueue& queue, const TMsg& msg, bool AtFront) {
   {
@@ -42,6 +48,9 @@ void PostToQueue(TThreadQueue& queue, const TMsg& msg, bool AtFront) {
 }  // namespace kv_win
 
 namespace {
+
+// The calling thread's queue without taking a reference.
+TThreadQueue* CallingThreadQueue() { return kv_win::ThreadQueueSlot().get(); }
 
 bool Passes(const TMsg& m, HWND hWnd, UINT min, UINT max) {
   if (hWnd == -1 ? m.hwnd != 0 : (hWnd != 0 && m.hwnd != hWnd)) return false;
@@ -145,6 +154,8 @@ bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   m.time = GetTickCount();
   GetCursorPos(m.pt);
   kv_win::PostToQueue(*queue, m, false);
+  // The thread the message is for may sit in a backend's native wait, which the condition variable does not reach.
+  if (queue.get() != CallingThreadQueue()) kv_win::NotifyQueueWake();
   return true;
 }
 

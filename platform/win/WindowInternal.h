@@ -23,6 +23,9 @@ TEditModel* WindowEditModel(HWND hWnd);
 // Default behaviour of "EDIT" windows; Handled is false for messages it leaves to the generic part.
 LRESULT EditDefProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool& Handled);
 
+// Tells the window observer that a message went into another thread's queue.
+void NotifyQueueWake();
+
 // Called by DestroyWindow for each window that goes away: drops focus and capture.
 void ForgetWindowInput(HWND hWnd);
 // The client origin of hWnd in screen coordinates from the window table
