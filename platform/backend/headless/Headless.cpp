@@ -22,6 +22,7 @@ namespace {
 
 }  // namespace
 
+
 // --- THeadlessBackend ------------------------------------------------------------------
 
 void THeadlessBackend::ModalLoopStarted(TCustomForm* Form) {
@@ -44,7 +45,13 @@ TRect THeadlessBackend::FormFrame(TFormBorderStyle BorderStyle) const {
   return Rect(0, 0, 0, 0);
 }
 
-int THeadlessBackend::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
+// --- THeadlessServices -----------------------------------------------------------------
+
+TClipboardBackend& THeadlessServices::Clipboard() { return ProcessClipboard(); }
+
+const TFontMetrics& THeadlessServices::Metrics() const { return FMetrics; }
+
+int THeadlessServices::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
   int answer = IDOK;
   if (!FAnswers.empty()) {
     answer = FAnswers.front();
@@ -53,6 +60,8 @@ int THeadlessBackend::MessageBox(const std::string& Text, const std::string& Cap
   FBoxes.push_back(TMessageBoxRecord{Text, Caption, Flags, answer});
   return answer;
 }
+
+void THeadlessServices::PopupMenu(TPopupMenu*, int, int) {}
 
 TModalHook THeadlessBackend::SetModalHook(TModalHook Hook) {
   TModalHook old = std::move(FHook);
@@ -292,6 +301,7 @@ void Reset() {
     b->SetModalHook(nullptr);
     b->ClearMessageBoxes();
     b->ClearMessageBoxAnswers();
+    b->ClearWindowNotices();
   }
 }
 

@@ -6,7 +6,9 @@
 //  - A modal loop first hands its form to the modal hook, where a test
 //    fills controls and sends clicks and keys.
 //  - Message boxes are recorded and answered from a queue of scripted
-//    answers (IDOK when it is empty).
+//    answers (IDOK when it is empty): the one message-box recorder of the
+//    tests, whatever showed the box (kvMsgBox, an error, the grid).
+//  - The window news of the window table are recorded, in order.
 //  - Forms have fixed frames (border 3 and caption 19 pixels for single and
 //    dialog borders, 4 and 19 for sizeable ones, 3 and 15 for tool windows,
 //    none for bsNone) on a 1024 × 768 screen.
@@ -19,13 +21,17 @@
 // a disabled window (a form behind a modal dialog) is dropped and the
 // function answers false.
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/ControlTypes.h"
+#include "platform/graphics/FontMetrics.h"
+#include "platform/win/Window.h"
 
 class TCanvas;
 class TControl;
@@ -34,11 +40,47 @@ class TCustomForm;
 // What a test does with a form that is about to run its modal loop.
 using TModalHook = std::function<void(TCustomForm* Form)>;
 
+// One message box the backend was asked to show, and the answer it gave.
 struct TMessageBoxRecord {
   std::string Text;
   std::string Caption;
   int Flags = 0;
   int Answer = 0;
+};
+
+// One piece of news the window table gave the backend.
+struct TWindowNotice {
+  HWND Window = 0;
+  TWindowChange Change = wcCreated;
+  bool operator==(const TWindowNotice&) const = default;
+};
+
+// The headless services: the process-wide clipboard, the headless metrics,
+// message boxes recorded and answered from a script, the cursors recorded,
+// popped-up menus shown in a menu window.
+class THeadlessServices : public TBackendServices {
+ public:
+  TClipboardBackend& Clipboard() override;
+  const TFontMetrics& Metrics() const override;
+  // Records the box and answers the next scripted answer (IDOK when none is left).
+  int MessageBox(const std::string& Text, const std::string& Caption, int Flags) override;
+  void CursorChanged(TCursor Cursor) override { FCursors.push_back(Cursor); }
+  void PopupMenu(TPopupMenu* Menu, int X, int Y) override;
+
+  // Every message box shown, oldest first (the one record of message boxes in tests).
+  const std::vector<TMessageBoxRecord>& MessageBoxes() const { return FBoxes; }
+  void ClearMessageBoxes() { FBoxes.clear(); }
+  // The answer of the next message box (answers are used in order).
+  void PushMessageBoxAnswer(int Answer) { FAnswers.push_back(Answer); }
+  void ClearMessageBoxAnswers() { FAnswers.clear(); }
+  // Every screen cursor set, in order.
+  const std::vector<TCursor>& CursorHistory() const { return FCursors; }
+
+ private:
+  THeadlessFontMetrics FMetrics;
+  std::vector<TMessageBoxRecord> FBoxes;
+  std::vector<int> FAnswers;
+  std::vector<TCursor> FCursors;
 };
 
 class THeadlessBackend : public TBackend {
@@ -49,32 +91,50 @@ class THeadlessBackend : public TBackend {
   TRect ScreenRect() const override { return Rect(0, 0, 1024, 768); }
   TRect FormFrame(TFormBorderStyle BorderStyle) const override;
   void InvalidateControl(TControl*) override { ++FInvalidations; }
-  // Records the box and answers the next scripted answer (IDOK when none is left).
-  int MessageBox(const std::string& Text, const std::string& Caption, int Flags) override;
-  void CursorChanged(TCursor Cursor) override { FCursors.push_back(Cursor); }
+  TBackendServices& Services() override { return FServices; }
+
+  // The window news, recorded in order.
+  void WindowCreated(HWND hWnd) override { Notice(hWnd, wcCreated); }
+  void WindowShown(HWND hWnd) override { Notice(hWnd, wcShown); }
+  void WindowHidden(HWND hWnd) override { Notice(hWnd, wcHidden); }
+  void WindowMoved(HWND hWnd) override { Notice(hWnd, wcMoved); }
+  void WindowResized(HWND hWnd) override { Notice(hWnd, wcResized); }
+  void WindowRetitled(HWND hWnd) override { Notice(hWnd, wcRetitled); }
+  void WindowEnabled(HWND hWnd) override { Notice(hWnd, wcEnabled); }
+  void WindowDisabled(HWND hWnd) override { Notice(hWnd, wcDisabled); }
+  void WindowRaised(HWND hWnd) override { Notice(hWnd, wcRaised); }
+  void WindowDestroyed(HWND hWnd) override { Notice(hWnd, wcDestroyed); }
+  // Counts the wakes (nothing waits headless).
+  void Wake() override { ++FWakes; }
 
   // Installs the hook (empty: none) and answers the previous one.
   TModalHook SetModalHook(TModalHook Hook);
   // How many modal loops have started.
   int ModalCount() const { return FModalCount; }
 
-  const std::vector<TMessageBoxRecord>& MessageBoxes() const { return FBoxes; }
-  void ClearMessageBoxes() { FBoxes.clear(); }
-  // The answer of the next message box (answers are used in order).
-  void PushMessageBoxAnswer(int Answer) { FAnswers.push_back(Answer); }
-  void ClearMessageBoxAnswers() { FAnswers.clear(); }
+  // The window news since the last clear, oldest first.
+  const std::vector<TWindowNotice>& WindowNotices() const { return FNotices; }
+  void ClearWindowNotices() { FNotices.clear(); }
+  // How many times a post from another thread asked for a wake.
+  int Wakes() const { return FWakes.load(); }
 
-  // Every screen cursor set, in order.
-  const std::vector<TCursor>& CursorHistory() const { return FCursors; }
+  // The services' records (see THeadlessServices).
+  const std::vector<TMessageBoxRecord>& MessageBoxes() const { return FServices.MessageBoxes(); }
+  void ClearMessageBoxes() { FServices.ClearMessageBoxes(); }
+  void PushMessageBoxAnswer(int Answer) { FServices.PushMessageBoxAnswer(Answer); }
+  void ClearMessageBoxAnswers() { FServices.ClearMessageBoxAnswers(); }
+  const std::vector<TCursor>& CursorHistory() const { return FServices.CursorHistory(); }
   int Invalidations() const { return FInvalidations; }
 
  private:
+  void Notice(HWND hWnd, TWindowChange Change) { FNotices.push_back(TWindowNotice{hWnd, Change}); }
+
+  THeadlessServices FServices;
   TModalHook FHook;
   int FModalCount = 0;
-  std::vector<TMessageBoxRecord> FBoxes;
-  std::vector<int> FAnswers;
-  std::vector<TCursor> FCursors;
   int FInvalidations = 0;
+  std::vector<TWindowNotice> FNotices;
+  std::atomic<int> FWakes{0};
 };
 
 // The installed backend when it is the headless one, else null.
@@ -126,7 +186,7 @@ bool Paste(std::string_view Text);
 void Pump();
 // Paints the control (and its children) onto Canvas with its top-left at (0, 0).
 void PaintControl(TControl* Control, TCanvas* Canvas);
-// Between tests: keys up, no capture, no focus, no hook, message boxes and answers cleared.
+// Between tests: keys up, no capture, no focus, no hook, message boxes, answers and window news cleared.
 void Reset();
 
 }  // namespace Headless
