@@ -13,13 +13,14 @@
 //    dialog borders, 4 and 19 for sizeable ones, 3 and 15 for tool windows,
 //    none for bsNone) on a 1024 × 768 screen.
 //
-// The functions in namespace Headless inject input the way a user gives it:
-// they post the messages the system would post (to the window under the
-// mouse, or holding the capture; to the window with the focus), set the
-// cursor position, and run the message loop until nothing is left (Pump),
-// so the key state is that of each key message as it is handled. Input to
-// a disabled window (a form behind a modal dialog) is dropped and the
-// function answers false.
+// The functions in namespace Headless inject input the way a user gives it,
+// through the input synthesis a desktop backend uses for native input
+// (platform/forms/InputSynthesis.h): the messages the system would post (to
+// the window under the mouse, or holding the capture; to the window with the
+// focus), the cursor position and the key state; then they run the message
+// loop until nothing is left (Pump). Input to a disabled window (a form
+// behind a modal dialog) is dropped and the function answers false. Mouse
+// input aimed at a control reaches it also when its form is not shown.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -166,6 +167,10 @@ bool Click(TControl* Control, int X, int Y, TShiftState Shift = {}, TMouseButton
 bool Click(TControl* Control);
 // Down, up, double-click, up at (X, Y), as the system reports a double click.
 bool DblClick(TControl* Control, int X, int Y, TShiftState Shift = {});
+// Down and up at a point of the screen, given to the top-level window under
+// it as a desktop backend gives native input (a popup in front of the form
+// takes it). False when no window is there or it takes no input.
+bool ClickAt(TPoint Screen, TShiftState Shift = {}, TMouseButton Button = mbLeft);
 
 // Key input to the window with the focus (the active form's when no
 // control has it): modifier keys of Shift go down first. False when no
