@@ -8,6 +8,7 @@
 #include "platform/actions/Action.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/FormLoader.h"
@@ -627,14 +628,9 @@ TCanvas* TCustomForm::Canvas() const { return FCanvas.get(); }
 
 void TCustomForm::PaintWindow(TCanvas* Surface) {
   FCanvas->SetTarget(Surface);
+  TScopeGuard detach([this] { FCanvas->SetTarget(nullptr); });
   FCanvas->SetFont(Font());
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetTarget(nullptr);
-    throw;
-  }
-  FCanvas->SetTarget(nullptr);
+  Paint();
 }
 
 void TCustomForm::Paint() {
