@@ -31,6 +31,17 @@ class TLooks {
   // Height of one line of a list in the given font's line height.
   static int ListItemHeight(int LineHeight) { return LineHeight + 2; }
 
+  // Popup menus: a row of an item in the given font's line height, a
+  // separator's row, the gutter at the left that holds check marks, the
+  // margin right of the texts, the gap between a caption and its shortcut,
+  // and the frame around the rows (each side).
+  static int MenuItemHeight(int LineHeight) { return LineHeight + 6; }
+  static int MenuSeparatorHeight() { return 7; }
+  static int MenuGutterWidth() { return 20; }
+  static int MenuTextMargin() { return 12; }
+  static int MenuShortCutGap() { return 24; }
+  static int MenuFrameWidth() { return 2; }
+
   // The arrow button of a control whose client rectangle is Client.
   static TRect DropButtonRect(const TRect& Client);
   // The text area of an edit-like control inside its frame (and left of its button when HasButton).
@@ -59,6 +70,14 @@ class TLooks {
   static void DrawSpinButton(TCanvas* Canvas, const TRect& R, bool Enabled);
   // A check box (checked, greyed for the third state, inactive when disabled).
   static void DrawCheckBox(TCanvas* Canvas, const TRect& R, TCheckBoxState State, bool Enabled);
+  // A popup menu's raised frame and face; R shrinks to the inside.
+  static void DrawMenuFrame(TCanvas* Canvas, TRect& R);
+  // An etched line across the middle of a separator's row.
+  static void DrawMenuSeparator(TCanvas* Canvas, const TRect& Row);
+  // A check mark centred in R in the colour.
+  static void DrawMenuCheck(TCanvas* Canvas, const TRect& R, TColor Color);
+  // A small arrow pointing right, centred in R (an item with a submenu).
+  static void DrawMenuArrow(TCanvas* Canvas, const TRect& R, TColor Color);
   // A dotted focus rectangle.
   static void DrawFocusRect(TCanvas* Canvas, const TRect& R);
   // A line from (X1, Y1) to (X2, Y2) in the colour.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/Exceptions.h"
+#include "platform/controls/PopupMenuWindow.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/InputSynthesis.h"
@@ -61,7 +62,14 @@ int THeadlessServices::MessageBox(const std::string& Text, const std::string& Ca
   return answer;
 }
 
-void THeadlessServices::PopupMenu(TPopupMenu*, int, int) {}
+THeadlessServices::THeadlessServices() = default;
+
+THeadlessServices::~THeadlessServices() = default;
+
+void THeadlessServices::PopupMenu(TPopupMenu* Menu, int X, int Y) {
+  if (FMenuWindow == nullptr) FMenuWindow.reset(new TPopupMenuWindow(nullptr));
+  FMenuWindow->Popup(Menu, X, Y);
+}
 
 TModalHook THeadlessBackend::SetModalHook(TModalHook Hook) {
   TModalHook old = std::move(FHook);
@@ -188,6 +196,16 @@ bool TypeText(std::string_view Text) {
     i += static_cast<std::size_t>(len);
   }
   return true;
+}
+
+bool ClickMenuItem(TMenuItem* Item) {
+  THeadlessBackend* b = HeadlessBackend();
+  auto* services = b != nullptr ? dynamic_cast<THeadlessServices*>(&b->Services()) : nullptr;
+  TPopupMenuWindow* w = services != nullptr ? services->MenuWindow() : nullptr;
+  if (w == nullptr || !w->IsOpen()) return false;
+  const TRect row = w->ItemRect(Item);
+  if (IsRectEmpty(row)) return false;
+  return ClickAt(w->ClientToScreen(Point((row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2)));
 }
 
 bool Paste(std::string_view Text) {

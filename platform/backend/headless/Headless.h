@@ -32,11 +32,14 @@
 #include "platform/forms/Backend.h"
 #include "platform/forms/ControlTypes.h"
 #include "platform/graphics/FontMetrics.h"
+#include "platform/rtl/Object.h"
 #include "platform/win/Window.h"
 
 class TCanvas;
 class TControl;
 class TCustomForm;
+class TMenuItem;
+class TPopupMenuWindow;
 
 // What a test does with a form that is about to run its modal loop.
 using TModalHook = std::function<void(TCustomForm* Form)>;
@@ -58,15 +61,23 @@ struct TWindowNotice {
 
 // The headless services: the process-wide clipboard, the headless metrics,
 // message boxes recorded and answered from a script, the cursors recorded,
-// popped-up menus shown in a menu window.
+// popped-up menus shown in a menu window (TPopupMenuWindow) of their own.
 class THeadlessServices : public TBackendServices {
  public:
+  THeadlessServices();
+  ~THeadlessServices() override;
+  THeadlessServices(const THeadlessServices&) = delete;
+  THeadlessServices& operator=(const THeadlessServices&) = delete;
+
   TClipboardBackend& Clipboard() override;
   const TFontMetrics& Metrics() const override;
   // Records the box and answers the next scripted answer (IDOK when none is left).
   int MessageBox(const std::string& Text, const std::string& Caption, int Flags) override;
   void CursorChanged(TCursor Cursor) override { FCursors.push_back(Cursor); }
+  // Shows the menu in the menu window (made on first use).
   void PopupMenu(TPopupMenu* Menu, int X, int Y) override;
+  // The window popped-up menus show in (null before the first).
+  TPopupMenuWindow* MenuWindow() const { return FMenuWindow.get(); }
 
   // Every message box shown, oldest first (the one record of message boxes in tests).
   const std::vector<TMessageBoxRecord>& MessageBoxes() const { return FBoxes; }
@@ -79,6 +90,7 @@ class THeadlessServices : public TBackendServices {
 
  private:
   THeadlessFontMetrics FMetrics;
+  std::unique_ptr<TPopupMenuWindow, TObjectDeleter> FMenuWindow;
   std::vector<TMessageBoxRecord> FBoxes;
   std::vector<int> FAnswers;
   std::vector<TCursor> FCursors;
@@ -184,6 +196,10 @@ bool PressKey(WORD Key, TShiftState Shift = {});
 // queued together (so a control can take the rest of a multi-byte
 // character with PeekMessage), the loop run after each character.
 bool TypeText(std::string_view Text);
+// Clicks the row of Item in the open popup menu where it is on the screen
+// (the item's Click runs when it can be picked). False when no popup menu
+// shows the item.
+bool ClickMenuItem(TMenuItem* Item);
 // Puts the text on the clipboard and sends WM_PASTE to the window with the focus.
 bool Paste(std::string_view Text);
 
