@@ -246,6 +246,7 @@ void TCustomComboBox::ShowListPart(bool Show) {
     const TPoint origin = ClientOrigin();
     FListWindow->Popup(Bounds(origin.X, origin.Y, Width(), Height()), ListPartSize());
   } else {
+    TValueRestorer<bool> closing(FClosingList, true);
     FListWindow->Close();
   }
   Invalidate();

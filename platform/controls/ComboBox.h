@@ -231,6 +231,7 @@ class TCustomComboBox : public TWinControl {
   TWndProc FDefEditProc;
   TWndProc FDefListProc;
   bool FSettingEditText = false;
+  bool FClosingList = false;  // the box closes its list itself (no need to be told back)
   mutable std::unique_ptr<TControlCanvas> FCanvas;
   TCanvas* FPaintCanvas = nullptr;
   TNotifyEvent FOnChange;

@@ -18,7 +18,7 @@ void TComboListWindow::CreateParams(TCreateParams& Params) {
 void TComboListWindow::Paint() { FCombo->PaintList(Canvas(), ClientRect()); }
 
 void TComboListWindow::CloseUp() {
-  if (FCombo->DroppedDown()) FCombo->SetDroppedDown(false);
+  if (!FCombo->FClosingList && FCombo->DroppedDown()) FCombo->SetDroppedDown(false);
 }
 
 void TComboListWindow::WndProc(TMessage& Message) {
