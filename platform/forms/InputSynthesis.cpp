@@ -20,20 +20,6 @@ namespace InputSynthesis {
 
 namespace {
 
-// The deepest visible, enabled window under P (client coordinates of Wnd), P moved into its client area.
-HWND windowUnder(HWND Wnd, TPoint& P) {
-  HWND at = Wnd;
-  for (;;) {
-    const HWND child = ChildWindowFromPointEx(at, P, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
-    if (child == 0 || child == at) return at;
-    TRect b;
-    GetWindowBounds(child, b);
-    P.X -= b.Left;
-    P.Y -= b.Top;
-    at = child;
-  }
-}
-
 // A press on an inactive form brings it forward first, as the window manager does.
 void activateFormOf(HWND Wnd) {
   auto* form = dynamic_cast<TCustomForm*>(FindControl(GetAncestor(Wnd, GA_ROOT)));
@@ -89,7 +75,7 @@ bool postMouse(HWND Window, TPoint Point, UINT Msg, int ButtonKey, bool Down, TS
     ScreenToClient(target, p);
   } else {
     p = Point;
-    target = windowUnder(Window, p);
+    target = DeepestChildFromPoint(Window, p);
   }
   if (!InputEnabled(target)) return false;
   if (Down) activateFormOf(target);

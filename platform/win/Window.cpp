@@ -687,14 +687,18 @@ HWND WindowFromPoint(TPoint Point) {
   // The client origin may lie inside a frame the window table does not know of.
   TPoint p = Point;
   if (!ScreenToClient(top, p)) return 0;
-  HWND at = top;
+  return DeepestChildFromPoint(top, p);
+}
+
+HWND DeepestChildFromPoint(HWND hWndParent, TPoint& Point) {
+  HWND at = hWndParent;
   for (;;) {
-    const HWND child = ChildWindowFromPointEx(at, p, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+    const HWND child = ChildWindowFromPointEx(at, Point, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
     if (child == 0 || child == at) return at;
     TRect b;
     GetWindowBounds(child, b);
-    p.X -= b.Left;
-    p.Y -= b.Top;
+    Point.X -= b.Left;
+    Point.Y -= b.Top;
     at = child;
   }
 }

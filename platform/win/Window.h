@@ -173,6 +173,11 @@ int WindowCount();
 HWND ChildWindowFromPointEx(HWND hWndParent, TPoint Point, UINT Flags);
 // ChildWindowFromPointEx with CWP_ALL: hidden and disabled children count.
 HWND ChildWindowFromPoint(HWND hWndParent, TPoint Point);
+// The deepest visible, enabled descendant of hWndParent under Point (client
+// coordinates of hWndParent), found child by child as mouse input finds it;
+// Point is moved into that window's client coordinates. hWndParent itself
+// when no child holds the point (also when the point lies outside it).
+HWND DeepestChildFromPoint(HWND hWndParent, TPoint& Point);
 // The window under the screen point, as mouse input finds it: the frontmost
 // visible top-level window whose rectangle holds the point, then down
 // through its visible, enabled children (a disabled child leaves the point to

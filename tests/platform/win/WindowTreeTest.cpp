@@ -118,6 +118,9 @@ TEST_F(WindowTreeTest, HitTestsFindTheWindowUnderThePoint) {
   };
   for (const TRow& r : rows) EXPECT_EQ(WindowFromPoint(r.Screen), r.Expected) << r.Name;
 
+  TPoint p{21, 22};
+  EXPECT_EQ(DeepestChildFromPoint(back, p), button);
+  EXPECT_EQ(p, Point(6, 7)) << "moved into the button's client area";
   // The unrestricted child test counts hidden and disabled children and looks one level down only.
   EXPECT_EQ(ChildWindowFromPoint(panel, Point(65, 10)), off);
   EXPECT_EQ(ChildWindowFromPoint(panel, Point(125, 10)), gone);
