@@ -3,6 +3,7 @@
 // condition variable.
 #include "platform/win/MessageQueue.h"
 
+#include <pthread.h>
 #include <time.h>
 
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include "platform/win/WindowInternal.h"
 
 struct TThreadQueue {
+  pthread_t Owner = pthread_self();  // the thread whose queue it is
   std::mutex Lock;
   std::condition_variable Wake;
   std::deque<TMsg> Messages;
@@ -23,16 +25,10 @@ struct TThreadQueue {
 
 namespace kv_win {
 
-namespace {
-
-std::shared_ptr<TThreadQueue>& ThreadQueueSlot() {
+std::shared_ptr<TThreadQueue> CurrentThreadQueue() {
   thread_local std::shared_ptr<TThreadQueue> queue = std::make_shared<TThreadQueue>();
   return queue;
 }
-
-}  // namespace
-
-std::shared_ptr<TThreadQueue> CurrentThreadQueue() { return ThreadQueueSlot(); }
 
 void PostToQueue(TThreadQueue& queue, const TMsg& msg, bool AtFront) {
   {
@@ -48,9 +44,6 @@ void PostToQueue(TThreadQueue& queue, const TMsg& msg, bool AtFront) {
 }  // namespace kv_win
 
 namespace {
-
-// The calling thread's queue without taking a reference.
-TThreadQueue* CallingThreadQueue() { return kv_win::ThreadQueueSlot().get(); }
 
 bool Passes(const TMsg& m, HWND hWnd, UINT min, UINT max) {
   if (hWnd == -1 ? m.hwnd != 0 : (hWnd != 0 && m.hwnd != hWnd)) return false;
@@ -155,7 +148,8 @@ bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   GetCursorPos(m.pt);
   kv_win::PostToQueue(*queue, m, false);
   // The thread the message is for may sit in a backend's native wait, which the condition variable does not reach.
-  if (queue.get() != CallingThreadQueue()) kv_win::NotifyQueueWake();
+  if (kv_win::WindowObserver.load(std::memory_order_relaxed) != nullptr && pthread_equal(queue->Owner, pthread_self()) == 0)
+    kv_win::NotifyQueueWake();
   return true;
 }
 

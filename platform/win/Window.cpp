@@ -125,10 +125,8 @@ void InsertTopLevelLocked(TWindowRec& r, HWND after) {
   list.insert(front, r.Handle);
 }
 
-std::atomic<TWindowObserver*> observer{nullptr};
-
 void Changed(HWND h, TWindowChange change) {
-  if (TWindowObserver* o = observer.load(std::memory_order_acquire)) o->WindowChanged(h, change);
+  if (TWindowObserver* o = kv_win::WindowObserver.load(std::memory_order_acquire)) o->WindowChanged(h, change);
 }
 
 void ChangedIfTopLevel(const TWindowRec& r, TWindowChange change) {
@@ -155,8 +153,10 @@ TEditModel* WindowEditModel(HWND hWnd) {
   return r ? r->Edit.get() : nullptr;
 }
 
+std::atomic<TWindowObserver*> WindowObserver{nullptr};
+
 void NotifyQueueWake() {
-  if (TWindowObserver* o = observer.load(std::memory_order_acquire)) o->QueueWake();
+  if (TWindowObserver* o = WindowObserver.load(std::memory_order_acquire)) o->QueueWake();
 }
 
 bool WindowTableScreenOrigin(HWND hWnd, TPoint& Origin) {
@@ -703,4 +703,4 @@ HWND DeepestChildFromPoint(HWND hWndParent, TPoint& Point) {
   }
 }
 
-TWindowObserver* SetWindowObserver(TWindowObserver* Observer) { return observer.exchange(Observer); }
+TWindowObserver* SetWindowObserver(TWindowObserver* Observer) { return kv_win::WindowObserver.exchange(Observer); }
