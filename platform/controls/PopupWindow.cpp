@@ -20,6 +20,9 @@ TPopupWindow::~TPopupWindow() { Destroying(); }
 
 void TPopupWindow::SetPopupOwner(TWinControl* Value) {
   if (FPopupOwner == Value) return;
+  // The owner is fixed when the window is made: a new owner gets a new window.
+  Close();
+  if (HandleAllocated()) DestroyHandle();
   if (FPopupOwner != nullptr) FPopupOwner->RemoveFreeNotification(this);
   FPopupOwner = Value;
   if (Value != nullptr) Value->FreeNotification(this);

@@ -21,8 +21,8 @@ class TPopupWindow : public TCustomControl {
   explicit TPopupWindow(TComponent* AOwner);
   ~TPopupWindow() override;
 
-  // The control the popup works for; its window owns the popup's (null: none).
-  // Set it before the popup's window is made.
+  // The control the popup works for; its window owns the popup's (null:
+  // none). A new owner closes the popup and gives it a new window.
   TWinControl* PopupOwner() const { return FPopupOwner; }
   void SetPopupOwner(TWinControl* Value);
 

@@ -7,8 +7,10 @@
 //    fills controls and sends clicks and keys.
 //  - Message boxes are recorded and answered from a queue of scripted
 //    answers (IDOK when it is empty): the one message-box recorder of the
-//    tests, whatever showed the box (kvMsgBox, an error, the grid).
-//  - The window news of the window table are recorded, in order.
+//    tests, whatever asked for the box (the application's MessageBox, an
+//    error shown, the grid's question).
+//  - Popped-up menus show in a menu window; the window news of the window
+//    table are recorded, in order.
 //  - Forms have fixed frames (border 3 and caption 19 pixels for single and
 //    dialog borders, 4 and 19 for sizeable ones, 3 and 15 for tool windows,
 //    none for bsNone) on a 1024 × 768 screen.

@@ -92,6 +92,12 @@ TEST_F(PopupMenuTest, AMenuPastTheBottomOfASmallFormIsPickedThere) {
   EXPECT_FALSE(IsWindowVisible(h));
   EXPECT_EQ(GetCapture(), 0);
   EXPECT_TRUE(Edit->Focused()) << "the menu never took the focus";
+  // The same menu for another control: owned by that control's window.
+  auto* other = Add<TEdit>(10, 10, 100, 21);
+  other->SetPopupMenu(Menu);
+  Headless::Click(other, 5, 5, {}, mbRight);
+  ASSERT_TRUE(w->IsOpen());
+  EXPECT_EQ(GetWindow(w->Handle(), GW_OWNER), other->Handle());
 }
 
 TEST_F(PopupMenuTest, NearTheScreensCornerTheMenuOpensAboveAndLeftOfThePointer) {
