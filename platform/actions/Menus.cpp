@@ -12,7 +12,7 @@ bool isHotkeyChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-TPopupMenuPresenter gPresenter = nullptr;
+TPopupMenuPresenter* gPresenter = nullptr;
 TPopupMenu* gLastPopup = nullptr;
 
 }  // namespace
@@ -387,7 +387,7 @@ void TPopupMenu::Popup(int X, int Y) {
   DoPopup(this);
   if (AutoHotkeys() == maAutomatic) Items()->RethinkHotkeys();
   gLastPopup = this;
-  if (gPresenter != nullptr) gPresenter(this, X, Y);
+  if (gPresenter != nullptr) gPresenter->PresentPopupMenu(this, X, Y);
 }
 
 void TPopupMenu::DoPopup(TObject* Sender) {
@@ -405,8 +405,8 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
 }
 
-TPopupMenuPresenter SetPopupMenuPresenter(TPopupMenuPresenter Presenter) {
-  TPopupMenuPresenter old = gPresenter;
+TPopupMenuPresenter* SetPopupMenuPresenter(TPopupMenuPresenter* Presenter) {
+  TPopupMenuPresenter* old = gPresenter;
   gPresenter = Presenter;
   return old;
 }

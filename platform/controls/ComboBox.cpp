@@ -28,7 +28,9 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
   SetTabStop(true);
   SetParentColor(false);
   SetColor(clWindow);
-  SetControlStyle(ControlStyle() - csSetCaption);
+  // The open list holds the capture, so a press on the box must not take it
+  // back; and Click means a pick, not a press on the box.
+  SetControlStyle(ControlStyle() - csSetCaption - csCaptureMouse - csClickEvents);
   SetDefWndProc(TWndProc::Bind<&TCustomComboBox::BoxDefProc>(this));
 }
 
@@ -168,16 +170,27 @@ int TCustomComboBox::HeightOfItem(int Index) {
   return std::max(h, 1);
 }
 
+TSize TCustomComboBox::ListPartSize() {
+  const int count = FItems->Count();
+  const int shown = std::clamp(count - FTopIndex, 1, FDropDownCount);
+  int h = 2;
+  for (int i = 0; i < shown; ++i) h += FTopIndex + i < count ? HeightOfItem(FTopIndex + i) : ItemHeight();
+  return TSize{DroppedWidth(), h};
+}
+
 TRect TCustomComboBox::ListPartRect() {
   if (FStyle == csSimple) {
     const int editHeight = ItemHeight() + 2 * TLooks::EditFrameWidth();
     return Rect(0, std::min(editHeight, Height()), Width(), Height());
   }
-  const int count = FItems->Count();
-  const int shown = std::clamp(count - FTopIndex, 1, FDropDownCount);
-  int h = 2;
-  for (int i = 0; i < shown; ++i) h += FTopIndex + i < count ? HeightOfItem(FTopIndex + i) : ItemHeight();
-  return Rect(0, Height(), DroppedWidth(), Height() + h);
+  if (FListWindow == nullptr || !FListWindow->IsOpen()) {
+    const TSize size = ListPartSize();
+    return Bounds(0, Height(), size.cx, size.cy);
+  }
+  TRect r = FListWindow->BoundsRect();
+  const TPoint origin = ClientOrigin();
+  OffsetRect(r, -origin.X, -origin.Y);
+  return r;
 }
 
 TRect TCustomComboBox::DroppedListRect() const {
@@ -219,19 +232,24 @@ void TCustomComboBox::LayoutParts() {
                                  : TLooks::EditTextRect(client, true);
     MoveWindow(FEditHandle, r.Left, r.Top, r.Width(), r.Height());
   }
-  if (FListHandle != 0) {
+  if (FStyle == csSimple && FListHandle != 0) {
     const TRect r = ListPartRect();
     MoveWindow(FListHandle, r.Left, r.Top, r.Width(), r.Height());
+  } else if (FListWindow != nullptr && FListWindow->IsOpen()) {
+    FListWindow->Popup(Bounds(ClientOrigin().X, ClientOrigin().Y, Width(), Height()), ListPartSize());
   }
 }
 
 void TCustomComboBox::ShowListPart(bool Show) {
-  if (FListHandle == 0) return;
+  if (FListWindow == nullptr) return;
   if (Show) {
     ScrollIntoView();
-    LayoutParts();
+    const TPoint origin = ClientOrigin();
+    FListWindow->Popup(Bounds(origin.X, origin.Y, Width(), Height()), ListPartSize());
+  } else {
+    TValueRestorer<bool> closing(FClosingList, true);
+    FListWindow->Close();
   }
-  ShowWindow(FListHandle, Show ? SW_SHOWNA : SW_HIDE);
   Invalidate();
 }
 
@@ -436,8 +454,13 @@ void TCustomComboBox::CreateWnd() {
     FDefEditProc = SetWindowProc(FEditHandle, TWndProc::Bind<&TCustomComboBox::EditPartProc>(this));
     if (FMaxLength > 0) CallWindowProc(FDefEditProc, FEditHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
   }
-  FListHandle = CreateWindowEx(0, "COMBOLBOX", "", WS_CHILD | (FStyle == csSimple ? WS_VISIBLE : 0), 0, 0, 0, 0, box,
-                               1000, TWndProc());
+  if (FStyle == csSimple) {
+    FListHandle = CreateWindowEx(0, "COMBOLBOX", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, box, 1000, TWndProc());
+  } else {
+    FListWindow.reset(new TComboListWindow(this));
+    FListWindow->SetFont(Font());
+    FListHandle = FListWindow->Handle();
+  }
   FDefListProc = SetWindowProc(FListHandle, TWndProc::Bind<&TCustomComboBox::ListPartProc>(this));
   LayoutParts();
 }
@@ -448,7 +471,8 @@ void TCustomComboBox::DestroyWnd() {
 }
 
 void TCustomComboBox::DestroyWindowHandle() {
-  TWinControl::DestroyWindowHandle();
+  TWinControl::DestroyWindowHandle();  // the list's window, owned by the box's, goes first
+  FListWindow.reset();
   FEditHandle = FListHandle = 0;
   FDefEditProc = TWndProc();
   FDefListProc = TWndProc();
@@ -488,6 +512,8 @@ void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
 }
 
 void TCustomComboBox::PaintList(TCanvas* Surface, const TRect& R) {
+  TValueRestorer<TCanvas*> canvas(FPaintCanvas, Surface);
+  Surface->SetFont(Font());
   Surface->Brush()->SetColor(clWindowFrame);
   Surface->FrameRect(R);
   TRect inner = R;
@@ -511,11 +537,7 @@ void TCustomComboBox::PaintList(TCanvas* Surface, const TRect& R) {
 }
 
 void TCustomComboBox::PaintWindow(TCanvas* Surface) {
-  struct TPaintScope {
-    TCanvas*& Slot;
-    TPaintScope(TCanvas*& S, TCanvas* C) : Slot(S) { Slot = C; }
-    ~TPaintScope() { Slot = nullptr; }
-  } scope(FPaintCanvas, Surface);
+  TValueRestorer<TCanvas*> canvas(FPaintCanvas, Surface);
   Surface->SetFont(Font());
   const TRect client = ClientRect();
   const bool focused = Focused();
@@ -544,5 +566,10 @@ void TCustomComboBox::PaintWindow(TCanvas* Surface) {
     if (focused && !dropped) state.Include(odSelected).Include(odFocused);
     DrawItem(FItemIndex, text, state);
   }
-  if (FStyle == csSimple || dropped) PaintList(Surface, ListPartRect());
+  if (FStyle == csSimple) PaintList(Surface, ListPartRect());
+}
+
+void TCustomComboBox::Invalidate() {
+  TWinControl::Invalidate();
+  if (FListWindow != nullptr && FListWindow->IsOpen()) FListWindow->Invalidate();
 }

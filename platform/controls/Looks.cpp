@@ -161,6 +161,35 @@ void TLooks::DrawTreeButton(TCanvas* Canvas, TPoint Centre, bool Expanded) {
   if (!Expanded) DrawLine(Canvas, box.Left + s / 2, box.Top + 2, box.Left + s / 2, box.Bottom - 2, clBlack);
 }
 
+void TLooks::DrawMenuFrame(TCanvas* Canvas, TRect& R) {
+  DrawRaisedFrame(Canvas, R, true);
+  Canvas->Brush()->SetColor(clMenu);
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->FillRect(R);
+}
+
+void TLooks::DrawMenuSeparator(TCanvas* Canvas, const TRect& Row) {
+  const int y = (Row.Top + Row.Bottom) / 2 - 1;
+  DrawLine(Canvas, Row.Left + 1, y, Row.Right - 1, y, clBtnShadow);
+  DrawLine(Canvas, Row.Left + 1, y + 1, Row.Right - 1, y + 1, clBtnHighlight);
+}
+
+void TLooks::DrawMenuCheck(TCanvas* Canvas, const TRect& R, TColor Color) {
+  const int x = (R.Left + R.Right) / 2 - 3;
+  const int y = (R.Top + R.Bottom) / 2 - 1;
+  // A tick three pixels thick: down two steps, then up four.
+  for (int i = 0; i < 3; ++i) {
+    DrawLine(Canvas, x, y + i, x + 2, y + 2 + i, Color);
+    DrawLine(Canvas, x + 2, y + 2 + i, x + 7, y - 3 + i, Color);
+  }
+}
+
+void TLooks::DrawMenuArrow(TCanvas* Canvas, const TRect& R, TColor Color) {
+  const int x = (R.Left + R.Right) / 2 - 2;
+  const int cy = (R.Top + R.Bottom) / 2;
+  for (int i = 0; i < 4; ++i) DrawLine(Canvas, x + i, cy - 3 + i, x + i, cy + 4 - i, Color);
+}
+
 void TLooks::DrawFocusRect(TCanvas* Canvas, const TRect& R) {
   Canvas->Pen()->SetStyle(psDot);
   Canvas->Pen()->SetColor(clWindowText);

@@ -53,6 +53,17 @@ class TLooks {
   // Height of a tree row: the font's line or the images, whichever is higher, plus a margin.
   static int TreeItemHeight(int LineHeight, int ImageHeight);
 
+  // Popup menus: a row of an item in the given font's line height, a
+  // separator's row, the gutter at the left that holds check marks, the
+  // margin right of the texts, the gap between a caption and its shortcut,
+  // and the frame around the rows (each side).
+  static int MenuItemHeight(int LineHeight) { return LineHeight + 6; }
+  static int MenuSeparatorHeight() { return 7; }
+  static int MenuGutterWidth() { return 20; }
+  static int MenuTextMargin() { return 12; }
+  static int MenuShortCutGap() { return 24; }
+  static int MenuFrameWidth() { return 2; }
+
   // The arrow button of a control whose client rectangle is Client.
   static TRect DropButtonRect(const TRect& Client);
   // The text area of an edit-like control inside its frame (and left of its button when HasButton).
@@ -93,6 +104,15 @@ class TLooks {
   static void DrawTreeLines(TCanvas* Canvas, int ColumnX, int X, int Top, int H, bool HasNextSibling);
   // A tree node's expand button centred on Centre: a box with a minus, or a plus when collapsed.
   static void DrawTreeButton(TCanvas* Canvas, TPoint Centre, bool Expanded);
+
+  // A popup menu's raised frame and face; R shrinks to the inside.
+  static void DrawMenuFrame(TCanvas* Canvas, TRect& R);
+  // An etched line across the middle of a separator's row.
+  static void DrawMenuSeparator(TCanvas* Canvas, const TRect& Row);
+  // A check mark centred in R in the colour.
+  static void DrawMenuCheck(TCanvas* Canvas, const TRect& R, TColor Color);
+  // A small arrow pointing right, centred in R (an item with a submenu).
+  static void DrawMenuArrow(TCanvas* Canvas, const TRect& R, TColor Color);
   // A dotted focus rectangle.
   static void DrawFocusRect(TCanvas* Canvas, const TRect& R);
   // A line from (X1, Y1) to (X2, Y2) in the colour.

@@ -166,14 +166,7 @@ void TApplication::ShowException(const std::exception& E) {
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
-  if (FPresenter) return FPresenter(Text, Caption, Flags);
-  return Backend()->MessageBox(Text, Caption, Flags);
-}
-
-TMessageBoxPresenter TApplication::SetMessageBoxPresenter(TMessageBoxPresenter Presenter) {
-  TMessageBoxPresenter old = std::move(FPresenter);
-  FPresenter = std::move(Presenter);
-  return old;
+  return Backend()->Services().MessageBox(Text, Caption, Flags);
 }
 
 TApplication* Application() {

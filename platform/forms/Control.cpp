@@ -16,6 +16,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormsInternal.h"
 #include "platform/forms/WinControl.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/win/Input.h"
 
@@ -583,14 +584,8 @@ void TControl::PaintWindow(TCanvas*) {}
 
 void TControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   if (Canvas == nullptr) return;
-  // The control paints in its own coordinates; the canvas's origin puts them
-  // at (X, Y) of the surface, restored afterwards also when painting fails.
-  struct TOriginScope {
-    TCanvas* C;
-    TPoint Saved;
-    ~TOriginScope() { C->SetOrigin(Saved); }
-  } scope{Canvas, Canvas->Origin()};
-  Canvas->SetOrigin(Point(scope.Saved.X + X, scope.Saved.Y + Y));
+  // The control paints in its own coordinates, and nothing of it lands outside its client area.
+  auto bracket = PaintBracket(*Canvas, Point(X, Y), ClientRect());
   PaintWindow(Canvas);
 }
 

@@ -627,14 +627,9 @@ TCanvas* TCustomForm::Canvas() const { return FCanvas.get(); }
 
 void TCustomForm::PaintWindow(TCanvas* Surface) {
   FCanvas->SetTarget(Surface);
+  TScopeGuard detach([this] { FCanvas->SetTarget(nullptr); });
   FCanvas->SetFont(Font());
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetTarget(nullptr);
-    throw;
-  }
-  FCanvas->SetTarget(nullptr);
+  Paint();
 }
 
 void TCustomForm::Paint() {

@@ -15,6 +15,7 @@
 #include "platform/forms/Backend.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormsInternal.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/win/Input.h"
 
@@ -727,9 +728,11 @@ void TWinControl::Invalidate() { TControl::Invalidate(); }
 void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   if (Canvas == nullptr) return;
   TControl::PaintTo(Canvas, X, Y);
+  // The children paint inside this control's client area, each inside its own bounds.
+  auto bracket = PaintBracket(*Canvas, Point(X, Y), ClientRect());
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (c->Visible()) c->PaintTo(Canvas, X + c->Left(), Y + c->Top());
+    if (c->Visible()) c->PaintTo(Canvas, c->Left(), c->Top());
   }
 }
 

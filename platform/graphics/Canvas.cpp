@@ -142,4 +142,12 @@ TRect TCanvas::ClipRect() const {
   return ::Rect(-far, -far, far, far);
 }
 
+void TCanvas::ResetClip() {
+  FSavedClips.clear();
+  if (!FHasClip) return;
+  FHasClip = false;
+  FClip = TRect{};
+  ClipChanged();
+}
+
 void TCanvas::ClipChanged() { DoSetClip(FHasClip ? &FClip : nullptr); }
