@@ -158,8 +158,8 @@ std::vector<TFindCondition> ReadConditions(const TSelectForm& Dialog, const std:
 }
 
 // Deletes every record of D that fails a condition, from the last record to
-// the first. A delete leaves D on the following record (tested again) or on
-// the new last one; the walk ends at the beginning, on the first record left.
+// the first. A delete leaves D on the following record or on the new last
+// one; the walk ends at the beginning, on the first record left.
 void FilterRecords(TDataSet* D, const std::vector<TFindCondition>& Conditions) {
   bool finished = false;
   D->Last();
@@ -171,10 +171,14 @@ void FilterRecords(TDataSet* D, const std::vector<TFindCondition>& Conditions) {
   {
     TScopeGuard enableControls([D] { D->EnableControls(); });
     while (!D->Bof()) {
-      if (RecordHolds(Conditions))
+      if (RecordHolds(Conditions)) {
         D->Prior();
-      else
-        D->Delete();
+        continue;
+      }
+      const bool last = D->RecNo() == D->RecordCount();
+      D->Delete();
+      // The following record was tested and kept already: on to the one before.
+      if (!last) D->Prior();
     }
     finished = true;
   }

@@ -87,6 +87,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {2, 3}}),
     [](const auto& info) { return std::string(info.param.Label); });
 
+TEST_F(FindTest, KeepsWhatASimpleFilterKeepsOverLongRunsOfDeletes) {
+  // Runs of kept and removed records of every length, at both ends too.
+  Frame->Rows.clear();
+  std::vector<int> expected;
+  unsigned seed = 7;
+  for (int id = 1; id <= 300; ++id) {
+    seed = seed * 1103515245u + 12345u;
+    const int days = id <= 2 || id >= 297 ? 0 : static_cast<int>((seed >> 16) % 10);
+    Frame->Rows.push_back({id, 1, EncodeDate(2024, 1, 1), days, 0, "u"});
+    if (days > 6) expected.push_back(id);
+  }
+  Frame->RefreshList();
+  FindWith({{"提前提醒天数", "大于", "6"}});
+  EXPECT_EQ(IDs(), expected);
+  EXPECT_EQ(Frame->Data->RecNo(), 1);
+}
+
 TEST_F(FindTest, CodesAreComparedWhole) {
   // Code 11 holds "1"; a condition matching only code 1 must not keep it.
   TColumnEh* fylb = Frame->FindColumn("L_FYLB", false);

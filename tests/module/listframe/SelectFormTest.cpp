@@ -18,6 +18,7 @@
 #include "platform/controls/CurrencyEdit.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Panel.h"
+#include "platform/graphics/GraphicsObjects.h"
 
 namespace {
 
@@ -47,6 +48,48 @@ std::string ToGbk(const std::string& Utf8) {
 }
 
 std::string WithCrLf(const std::string& Text) { return StringReplace(Text, "\n", "\r\n", rfReplaceAll); }
+
+TEST(SelectFormDescription, TenRowsOfFiveControlsNamedByRow) {
+  std::unique_ptr<TSelectForm, TObjectDeleter> d(New<TSelectForm>(nullptr));
+  EXPECT_EQ(d->Font()->Name(), "MS Sans Serif");
+  EXPECT_EQ(d->Font()->Height(), -11);
+  EXPECT_EQ(d->Position(), poScreenCenter);
+  EXPECT_EQ(d->BBtnOK->ModalResult(), mrOk);
+  EXPECT_EQ(d->BBtnCancel->ModalResult(), mrCancel);
+  EXPECT_EQ(d->ToolButton1->Caption(), "新增筛选项");
+  EXPECT_EQ(d->ToolButton1->BoundsRect(), Rect(302, 5, 377, 30));
+  EXPECT_EQ(d->ToolButton1->Parent(), d->PanelMiddle);
+  struct TColumnRow {
+    const char* Prefix;
+    const char* Class;
+    int Left, Width;
+    const char* Font;
+  };
+  const TColumnRow columns[] = {{"zd", "TkvComboBoxValue", 22, 114, "宋体"},
+                                {"tj", "TkvComboBoxValue", 150, 73, "宋体"},
+                                {"Edit", "TEdit", 237, 129, "MS Sans Serif"},
+                                {"cEdit", "TCurrencyEdit", 237, 129, "宋体"},
+                                {"dEdit", "TkvfDateTimePicker", 237, 129, "宋体"}};
+  for (int row = 1; row <= TSelectForm::MaxRows; ++row)
+    for (const TColumnRow& c : columns) {
+      auto* control = d->RowControl<TControl>(c.Prefix, row);
+      ASSERT_NE(control, nullptr) << c.Prefix << row;
+      EXPECT_EQ(control->ClassName(), c.Class) << c.Prefix << row;
+      EXPECT_EQ(control->Parent(), d->PanelMiddle) << c.Prefix << row;
+      EXPECT_EQ(control->Left(), c.Left) << c.Prefix << row;
+      EXPECT_EQ(control->Width(), c.Width) << c.Prefix << row;
+      EXPECT_EQ(control->Top(), 40 + 30 * (row - 1)) << c.Prefix << row;
+      EXPECT_EQ(control->Font()->Name(), c.Font) << c.Prefix << row;
+      const bool designVisible = row == 1 && std::string(c.Prefix) != "cEdit" && std::string(c.Prefix) != "dEdit";
+      EXPECT_EQ(control->Visible(), designVisible) << c.Prefix << row;
+    }
+  auto* number = d->RowControl<TCurrencyEdit>("cEdit", 1);
+  EXPECT_EQ(number->DisplayFormat(), ",0.00;-,0.00");
+  EXPECT_TRUE(number->FormatOnEditing());
+  EXPECT_EQ(number->MaxLength(), 21);
+  EXPECT_EQ(d->RowControl<TkvComboBoxValue>("zd", 1)->DropDownCount(), 16);
+  EXPECT_EQ(d->RowControl<TkvfDateTimePicker>("dEdit", 1)->Kind(), dtkDate);
+}
 
 TEST_F(FindTest, AFreshDialogShowsRowOneOnTheFirstField) {
   ASSERT_TRUE(Find([](TSelectForm* d) {
