@@ -12,14 +12,13 @@
 // warm heap and the medians are compared, with the spread of the runs beside
 // them. A small driver, so that the output is just these lines; it exits
 // non-zero when a floor is missed.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "host/kvlib/kvComboBox.h"
 #include "host/kvlib/kvDateTimePicker.h"
 #include "host/kvlib/kvIniFile.h"
@@ -36,43 +35,6 @@
 #include "platform/rtl/StringList.h"
 
 namespace {
-
-struct TPath {
-  std::function<void()> Prepare;
-  std::function<void()> Work;
-};
-
-struct TFigures {
-  double A, B, SpreadA, SpreadB;
-};
-
-TFigures Interleaved(const TPath& A, const TPath& B, int Rounds) {
-  std::vector<double> a, b;
-  auto time = [](const TPath& p) {
-    p.Prepare();
-    const auto t0 = std::chrono::steady_clock::now();
-    p.Work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  };
-  for (int i = 0; i < Rounds; ++i) {
-    a.push_back(time(A));
-    b.push_back(time(B));
-  }
-  auto median = [](std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const double ma = median(a), mb = median(b);
-  return {ma, mb, a.back() / a.front(), b.back() / b.front()};
-}
-
-bool Report(const char* What, const TFigures& F, double Floor, double ScaleA, double ScaleB, const char* Unit) {
-  const double ratio = (F.B * ScaleB) / (F.A * ScaleA);
-  const bool ok = ratio <= Floor;
-  std::printf("%-44s %9.1f %s (x%.2f) %9.1f %s (x%.2f)  ratio %5.2f  floor: at most %4.1f  %s\n", What,
-              F.A * ScaleA, Unit, F.SpreadA, F.B * ScaleB, Unit, F.SpreadB, ratio, Floor, ok ? "ok" : "MISSED");
-  return ok;
-}
 
 const TDateTime kBase = EncodeDate(2024, 1, 1);
 const int kFylb[] = {1, 2, 3, 99};
@@ -219,17 +181,17 @@ int main() {
   std::printf("medians of interleaved runs (spread: slowest / fastest run)\n\n");
 
   auto small = Stage(100000), large = Stage(1000000);
-  std::printf("%-44s %26s %26s\n", "", "100,000", "1,000,000");
+  std::printf("%-44s %22s %22s\n", "", "100,000", "1,000,000");
   const TFigures scaling = Interleaved(Find(*small), Find(*large), 3);
-  all &= Report("find, three conditions", scaling, 15, 1e3, 1e3, "ms");
+  all &= Report("find, three conditions", scaling, 15, 1e3, "ms");
   // Every 4th record is 管理费; of those, days above 5 and dates before July.
   std::printf("  records kept: %zu and %zu\n", small->Kept, large->Kept);
 
   const TTexts texts = TextsOf(large->Records);
   std::size_t held = 0;
   const TFigures perRecord = Interleaved(MatchCalls(texts, held), Find(*large), 3);
-  std::printf("\n%-44s %26s %26s\n", "", "3 MatchCondition calls", "find");
-  all &= Report("per record", perRecord, 5, 1e9 / large->Records, 1e9 / large->Records, "ns");
+  std::printf("\n%-44s %22s %22s\n", "", "3 MatchCondition calls", "find");
+  all &= Report("per record", perRecord, 5, 1e9 / large->Records, "ns");
   std::printf("  (conditions held: %zu of %d)\n", held, 3 * large->Records);
 
   std::printf("\n%s\n", all ? "all figures meet their floors" : "SOME FIGURES MISS THEIR FLOORS");
