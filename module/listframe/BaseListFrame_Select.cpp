@@ -107,9 +107,8 @@ void TSelectForm::SetupRow(const std::string& ARow) {
   auto* date = RowControl<TkvfDateTimePicker>("dEdit", row);
   if (field == nullptr || op == nullptr || text == nullptr || number == nullptr || date == nullptr) return;
 
-  const int entry = field->ItemIndex();
-  const std::string kind =
-      entry >= 0 && entry < static_cast<int>(FieldKinds.size()) ? FieldKinds[static_cast<std::size_t>(entry)] : "string";
+  const auto entry = static_cast<std::size_t>(field->ItemIndex());
+  const std::string kind = field->ItemIndex() >= 0 && entry < FieldKinds.size() ? FieldKinds[entry] : "string";
   op->Clear();
   op->AddItemValue("", "99");
   if (kind == "string")

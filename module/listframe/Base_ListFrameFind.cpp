@@ -162,14 +162,14 @@ std::vector<TFindCondition> ReadConditions(const TSelectForm& Dialog, const std:
 // one; the walk ends at the beginning, on the first record left.
 void FilterRecords(TDataSet* D, const std::vector<TFindCondition>& Conditions) {
   bool finished = false;
-  D->Last();
-  D->DisableControls();
-  ShowWaitForm(kFiltering);
   TScopeGuard closeAfterError([&finished] {
     if (!finished) CloseWaitForm();
   });
+  D->Last();
   {
+    D->DisableControls();
     TScopeGuard enableControls([D] { D->EnableControls(); });
+    ShowWaitForm(kFiltering);
     while (!D->Bof()) {
       if (RecordHolds(Conditions)) {
         D->Prior();
@@ -197,7 +197,8 @@ bool TBaseListFrame::MatchCondition(const std::string& Value, const std::string&
   return Match(value, text, op);
 }
 
-std::string TBaseListFrame::MatchPickListKeys(const TColumnEh* Column, const std::string& Value, const std::string& Op) {
+std::string TBaseListFrame::MatchPickListKeys(const TColumnEh* Column, const std::string& Value,
+                                              const std::string& Op) {
   std::string codes;
   if (Column == nullptr) return codes;
   const TStrings* captions = Column->PickList();

@@ -118,7 +118,7 @@ TEST_F(FindTest, CodesAreComparedWhole) {
 TEST_F(FindTest, RefreshBringsTheFullListBack) {
   FindWith({{"提前提醒天数", "大于", "5"}});
   ASSERT_EQ(IDs().size(), 3u);
-  for (const auto& call : Server->Calls()) EXPECT_EQ(call.Method, "KV_GetDatabaseDate") << "only the business date is asked";
+  for (const auto& call : Server->Calls()) EXPECT_EQ(call.Method, "KV_GetDatabaseDate") << "no list is asked for";
   Headless::PressKey(VK_F5);
   EXPECT_THAT(IDs(), ElementsAre(1, 2, 3, 4, 5, 6));
 }
