@@ -208,6 +208,7 @@ TEST_F(FindTest, RestoresTheOfferedEntriesIntoRowsOneAfterAnother) {
     EXPECT_EQ(Zd(d, 2)->Value(), "D_JSRQ");
     EXPECT_EQ(Tj(d, 2)->Text(), "小于");
     EXPECT_EQ(DateEditor(d, 2)->GetDate(), EncodeDate(2024, 3, 10));
+    SnapshotForTest(d, "FindDialog_Restored");
     ClickOK(d);
   }));
   EXPECT_THAT(IDs(), ElementsAre(2));  // more than 5 days, before 2024-03-10
