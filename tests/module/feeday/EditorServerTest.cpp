@@ -74,7 +74,7 @@ class EditorServerTest : public ::testing::Test {
   TBusinessServer FServer;
   std::string FFolder;
   std::string FSavedIni;
-  TkvMsgBoxRecorder FBoxes;
+  TMessageBoxRecorder FBoxes;
 };
 
 TEST_F(EditorServerTest, MonthlySettingBecomesRecordsAndAnEditChangesOneOfThem) {
