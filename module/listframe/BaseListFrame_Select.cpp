@@ -17,6 +17,18 @@
 #include "platform/controls/Panel.h"
 #include "platform/rtl/StringList.h"
 
+namespace {
+
+// Publishes the ten fields of one kind of row control as Prefix1 … Prefix10.
+template <class F>
+void RegisterRow(TClassBuilder<TSelectForm>& b, const char* Prefix,
+                 std::initializer_list<F* TSelectForm::*> Fields) {
+  int row = 0;
+  for (F* TSelectForm::*field : Fields) b.Field((Prefix + std::to_string(++row)).c_str(), field);
+}
+
+}  // namespace
+
 KV_IMPLEMENT_CLASS(TSelectForm) {
   b.Method<&TSelectForm::FormCreate>("FormCreate");
   b.Method<&TSelectForm::FormShow>("FormShow");
@@ -35,6 +47,21 @@ KV_IMPLEMENT_CLASS(TSelectForm) {
 
   b.Field("PanelMiddle", &TSelectForm::PanelMiddle);
   b.Field("ToolButton1", &TSelectForm::ToolButton1);
+  RegisterRow(b, "zd", {&TSelectForm::zd1, &TSelectForm::zd2, &TSelectForm::zd3, &TSelectForm::zd4, &TSelectForm::zd5,
+                        &TSelectForm::zd6, &TSelectForm::zd7, &TSelectForm::zd8, &TSelectForm::zd9,
+                        &TSelectForm::zd10});
+  RegisterRow(b, "tj", {&TSelectForm::tj1, &TSelectForm::tj2, &TSelectForm::tj3, &TSelectForm::tj4, &TSelectForm::tj5,
+                        &TSelectForm::tj6, &TSelectForm::tj7, &TSelectForm::tj8, &TSelectForm::tj9,
+                        &TSelectForm::tj10});
+  RegisterRow(b, "Edit", {&TSelectForm::Edit1, &TSelectForm::Edit2, &TSelectForm::Edit3, &TSelectForm::Edit4,
+                          &TSelectForm::Edit5, &TSelectForm::Edit6, &TSelectForm::Edit7, &TSelectForm::Edit8,
+                          &TSelectForm::Edit9, &TSelectForm::Edit10});
+  RegisterRow(b, "cEdit", {&TSelectForm::cEdit1, &TSelectForm::cEdit2, &TSelectForm::cEdit3, &TSelectForm::cEdit4,
+                           &TSelectForm::cEdit5, &TSelectForm::cEdit6, &TSelectForm::cEdit7, &TSelectForm::cEdit8,
+                           &TSelectForm::cEdit9, &TSelectForm::cEdit10});
+  RegisterRow(b, "dEdit", {&TSelectForm::dEdit1, &TSelectForm::dEdit2, &TSelectForm::dEdit3, &TSelectForm::dEdit4,
+                           &TSelectForm::dEdit5, &TSelectForm::dEdit6, &TSelectForm::dEdit7, &TSelectForm::dEdit8,
+                           &TSelectForm::dEdit9, &TSelectForm::dEdit10});
 }
 
 namespace {

@@ -22,6 +22,10 @@
 #include "module/dialogs/Base_DlgForm.h"
 
 class TButton;
+class TCurrencyEdit;
+class TEdit;
+class TkvComboBoxValue;
+class TkvfDateTimePicker;
 class TPanel;
 
 class TSelectForm : public TBaseDialogForm {
@@ -81,6 +85,12 @@ class TSelectForm : public TBaseDialogForm {
   // --- published components ---
   TPanel* PanelMiddle = nullptr;
   TButton* ToolButton1 = nullptr;
+  // The rows' controls, by prefix: field boxes, operator boxes, text, number and date editors.
+  TkvComboBoxValue *zd1{}, *zd2{}, *zd3{}, *zd4{}, *zd5{}, *zd6{}, *zd7{}, *zd8{}, *zd9{}, *zd10{};
+  TkvComboBoxValue *tj1{}, *tj2{}, *tj3{}, *tj4{}, *tj5{}, *tj6{}, *tj7{}, *tj8{}, *tj9{}, *tj10{};
+  TEdit *Edit1{}, *Edit2{}, *Edit3{}, *Edit4{}, *Edit5{}, *Edit6{}, *Edit7{}, *Edit8{}, *Edit9{}, *Edit10{};
+  TCurrencyEdit *cEdit1{}, *cEdit2{}, *cEdit3{}, *cEdit4{}, *cEdit5{}, *cEdit6{}, *cEdit7{}, *cEdit8{}, *cEdit9{}, *cEdit10{};
+  TkvfDateTimePicker *dEdit1{}, *dEdit2{}, *dEdit3{}, *dEdit4{}, *dEdit5{}, *dEdit6{}, *dEdit7{}, *dEdit8{}, *dEdit9{}, *dEdit10{};
 
  private:
   // Shows the field box, the operator box and the text editor of the row.
