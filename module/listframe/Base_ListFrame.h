@@ -139,6 +139,18 @@ class TBaseListFrame : public TFrame {
   // menu) when Create, else the answer is null; null for no menu or an empty path.
   static TMenuItem* FindMenuPath(TMenu* Menu, const std::string& Path, bool Create, TNotifyEvent ClickHandler);
 
+  // Whether a record's text T satisfies the condition Op (an operator code
+  // "0" … "7": equals, does not equal, begins with, ends with, contains, does
+  // not contain, greater, less) against V. Both are trimmed first, and with
+  // IsDate their "-" removed, so dates written year-month-day compare as
+  // digits. An empty V fails "begins with" and "contains" and passes "ends
+  // with" and "does not contain"; greater and less read both as numbers and
+  // fail when either is none; any other Op always holds.
+  static bool MatchCondition(const std::string& Value, const std::string& Text, const std::string& Op, bool IsDate);
+  // The codes (key-list entries) of the column's pick-list captions that
+  // satisfy the condition, each followed by ";" ("0;1;"); "" when none does.
+  static std::string MatchPickListKeys(const TColumnEh* Column, const std::string& Value, const std::string& Op);
+
   // The first grid column of that field (names compared without case); when
   // there is none and CreateIfMissing, a new last column of that field with a
   // centred title; otherwise null.
@@ -333,18 +345,6 @@ class TBaseListFrame : public TFrame {
   TImageList* ImageList = nullptr;
 
   // --- members that are not published (owned by the frame) ---
-  // Whether a record's text T satisfies the condition Op (an operator code
-  // "0" … "7": equals, does not equal, begins with, ends with, contains, does
-  // not contain, greater, less) against V. Both are trimmed first, and with
-  // IsDate their "-" removed, so dates written year-month-day compare as
-  // digits. An empty V fails "begins with" and "contains" and passes "ends
-  // with" and "does not contain"; greater and less read both as numbers and
-  // fail when either is none; any other Op always holds.
-  static bool MatchCondition(const std::string& Value, const std::string& Text, const std::string& Op, bool IsDate);
-  // The codes (key-list entries) of the column's pick-list captions that
-  // satisfy the condition, each followed by ";" ("0;1;"); "" when none does.
-  static std::string MatchPickListKeys(const TColumnEh* Column, const std::string& Value, const std::string& Op);
-
   // The key field names, in step with LookField; delimiter ";".
   std::unique_ptr<TStringList> KeyFieldList;
   // The selected keys; exists only while multi-select is on.
