@@ -85,10 +85,11 @@ TCellKind CellKindOf(TDataTypeEnum type) {
 }
 
 void TBitVector::Resize(std::size_t n, bool v) {
-  std::size_t old = FSize;
-  FWords.resize((n + 63) / 64, 0);
+  const std::size_t old = FSize;
+  FWords.resize((n + 63) / 64, v ? ~std::uint64_t(0) : 0);
   FSize = n;
-  for (std::size_t i = old; i < n; ++i) Set(i, v);
+  // The rest of the word the old size ended in; whole new words came filled.
+  for (std::size_t i = old; i < n && (i & 63) != 0; ++i) Set(i, v);
 }
 
 TRecordStore::TRecordStore(std::vector<TColumnDef> columns)
@@ -126,29 +127,35 @@ void TRecordStore::Reserve(std::size_t rows) {
   FDeleted.Reserve(rows);
 }
 
-std::uint32_t TRecordStore::AppendRow() {
+void TRecordStore::ReserveText(int col, std::size_t bytes) { FData[std::size_t(col)].Arena.reserve(bytes); }
+
+void TRecordStore::Grow() {
   if (FRowCount == std::numeric_limits<std::uint32_t>::max() - 1)
     throw EDatabaseError("Too many rows for one recordset");
+  // An eighth more (at least 16 rows) a step: appending stays cheap and the
+  // spare rows at the end stay few.
+  std::size_t rows = std::max<std::size_t>(std::size_t(FAllocated) + FAllocated / 8, std::size_t(FAllocated) + 16);
+  rows = std::min<std::size_t>(rows, std::numeric_limits<std::uint32_t>::max() - 1);
   for (TColumnData& d : FData) {
-    d.Null.PushBack(true);
+    d.Null.Resize(rows, true);
     switch (d.Kind) {
       case TCellKind::Int32:
-      case TCellKind::Boolean: d.I32.push_back(0); break;
+      case TCellKind::Boolean: d.I32.resize(rows); break;
       case TCellKind::Int64:
-      case TCellKind::Currency: d.I64.push_back(0); break;
+      case TCellKind::Currency: d.I64.resize(rows); break;
       case TCellKind::Double:
-      case TCellKind::Date: d.F64.push_back(0); break;
-      case TCellKind::Decimal: d.Dec.emplace_back(); break;
+      case TCellKind::Date: d.F64.resize(rows); break;
+      case TCellKind::Decimal: d.Dec.resize(rows); break;
       case TCellKind::String:
       case TCellKind::Bytes:
-        d.Off.push_back(0);
-        d.Len.push_back(0);
+        d.Off.resize(rows);
+        d.Len.resize(rows);
         break;
-      case TCellKind::Variant: d.Var.emplace_back(); break;
+      case TCellKind::Variant: d.Var.resize(rows); break;
     }
   }
-  FDeleted.PushBack(false);
-  return FRowCount++;
+  FDeleted.Resize(rows, false);
+  FAllocated = static_cast<std::uint32_t>(rows);
 }
 
 void TRecordStore::Touch(std::uint32_t row) {
@@ -162,27 +169,6 @@ void TRecordStore::Touch(std::uint32_t row) {
 void TRecordStore::SetNull(int col, std::uint32_t row) {
   if (!FIndexes.empty()) Touch(row);
   FData[std::size_t(col)].Null.Set(row, true);
-}
-
-void TRecordStore::SetInt32(int col, std::uint32_t row, std::int32_t v) {
-  if (!FIndexes.empty()) Touch(row);
-  TColumnData& d = FData[std::size_t(col)];
-  d.I32[row] = v;
-  d.Null.Set(row, false);
-}
-
-void TRecordStore::SetInt64(int col, std::uint32_t row, std::int64_t v) {
-  if (!FIndexes.empty()) Touch(row);
-  TColumnData& d = FData[std::size_t(col)];
-  d.I64[row] = v;
-  d.Null.Set(row, false);
-}
-
-void TRecordStore::SetDouble(int col, std::uint32_t row, double v) {
-  if (!FIndexes.empty()) Touch(row);
-  TColumnData& d = FData[std::size_t(col)];
-  d.F64[row] = v;
-  d.Null.Set(row, false);
 }
 
 void TRecordStore::SetDecimal(int col, std::uint32_t row, const TDecimal& v) {
@@ -351,19 +337,35 @@ std::size_t TRecordStore::MemoryBytes() const {
   return n;
 }
 
-void TRecordStore::ShrinkToFit() {
+namespace {
+
+template <class V>
+void trim(V& v, std::size_t rows) {
+  if (v.size() > rows) v.resize(rows);
+  if (v.capacity() - v.size() > v.size() / 8 + 64) v.shrink_to_fit();
+}
+
+void trimBits(TBitVector& b, std::size_t rows) {
+  if (b.Size() > rows) b.Resize(rows, false);
+  if (b.Capacity() - b.Size() > b.Size() / 8 + 4096) b.ShrinkToFit();
+}
+
+}  // namespace
+
+void TRecordStore::TrimSlack() {
   for (TColumnData& d : FData) {
-    d.I32.shrink_to_fit();
-    d.I64.shrink_to_fit();
-    d.F64.shrink_to_fit();
-    d.Dec.shrink_to_fit();
-    d.Off.shrink_to_fit();
-    d.Len.shrink_to_fit();
-    d.Arena.shrink_to_fit();
-    d.Var.shrink_to_fit();
-    d.Null.ShrinkToFit();
+    trim(d.I32, d.I32.empty() ? 0 : FRowCount);
+    trim(d.I64, d.I64.empty() ? 0 : FRowCount);
+    trim(d.F64, d.F64.empty() ? 0 : FRowCount);
+    trim(d.Dec, d.Dec.empty() ? 0 : FRowCount);
+    trim(d.Off, d.Off.empty() ? 0 : FRowCount);
+    trim(d.Len, d.Len.empty() ? 0 : FRowCount);
+    trim(d.Arena, d.Arena.size());
+    trim(d.Var, d.Var.empty() ? 0 : FRowCount);
+    trimBits(d.Null, FRowCount);
   }
-  FDeleted.ShrinkToFit();
+  trimBits(FDeleted, FRowCount);
+  FAllocated = FRowCount;
 }
 
 }  // namespace kvdata

@@ -51,6 +51,7 @@ class TBitVector {
   void Resize(std::size_t n, bool v);
   void Reserve(std::size_t n) { FWords.reserve((n + 63) / 64); }
   void ShrinkToFit() { FWords.shrink_to_fit(); }
+  std::size_t Capacity() const { return FWords.capacity() * 64; }
   std::size_t MemoryBytes() const { return FWords.capacity() * sizeof(std::uint64_t); }
 
  private:
@@ -78,12 +79,34 @@ class TRecordStore {
   int FindColumn(std::string_view name) const;
 
   // --- adding rows: AppendRow gives a row of Nulls, the setters fill it ---
+  // Room for that many rows in all (and, with ReserveText, text bytes of a
+  // String or Bytes column), so that a reader that knows roughly how much
+  // comes appends without regrowing.
   void Reserve(std::size_t rows);
-  std::uint32_t AppendRow();
+  void ReserveText(int col, std::size_t bytes);
+  std::uint32_t AppendRow() {
+    if (FRowCount == FAllocated) Grow();
+    return FRowCount++;
+  }
   void SetNull(int col, std::uint32_t row);
-  void SetInt32(int col, std::uint32_t row, std::int32_t v);    // Int32, Boolean
-  void SetInt64(int col, std::uint32_t row, std::int64_t v);    // Int64, Currency (raw)
-  void SetDouble(int col, std::uint32_t row, double v);         // Double, Date
+  void SetInt32(int col, std::uint32_t row, std::int32_t v) {  // Int32, Boolean
+    if (!FIndexes.empty()) Touch(row);
+    TColumnData& d = FData[std::size_t(col)];
+    d.I32[row] = v;
+    d.Null.Set(row, false);
+  }
+  void SetInt64(int col, std::uint32_t row, std::int64_t v) {  // Int64, Currency (raw)
+    if (!FIndexes.empty()) Touch(row);
+    TColumnData& d = FData[std::size_t(col)];
+    d.I64[row] = v;
+    d.Null.Set(row, false);
+  }
+  void SetDouble(int col, std::uint32_t row, double v) {  // Double, Date
+    if (!FIndexes.empty()) Touch(row);
+    TColumnData& d = FData[std::size_t(col)];
+    d.F64[row] = v;
+    d.Null.Set(row, false);
+  }
   void SetDecimal(int col, std::uint32_t row, const TDecimal& v);
   void SetText(int col, std::uint32_t row, std::string_view v);  // String, Bytes
   void SetVariant(int col, std::uint32_t row, const Variant& v);
@@ -125,7 +148,9 @@ class TRecordStore {
   const TKeyIndex* FindIndex(const std::vector<int>& cols, bool ci);
 
   std::size_t MemoryBytes() const;
-  void ShrinkToFit();
+  // Gives back reserved room that went unused, where more than an eighth of
+  // an array is spare (a reader's estimate that was too high).
+  void TrimSlack();
 
  private:
   struct TColumnData {
@@ -140,10 +165,12 @@ class TRecordStore {
     TBitVector Null;
   };
   void Touch(std::uint32_t row);  // a cell of an indexed row changes: indexes go
+  void Grow();                     // room for more rows, each of Nulls
 
   std::vector<TColumnDef> FColumns;
   std::vector<TColumnData> FData;
   std::uint32_t FRowCount = 0;
+  std::uint32_t FAllocated = 0;  // rows the arrays hold; those past FRowCount are all Null
   std::uint64_t FSerial;
   TBitVector FDeleted;
   std::vector<std::uint32_t> FDeletionLog;
