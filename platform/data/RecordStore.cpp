@@ -1,7 +1,9 @@
 // Column-wise row storage shared by a recordset and its clones (see RecordStore.h).
 #include "platform/data/RecordStore.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/base/Exceptions.h"
@@ -84,6 +86,30 @@ TCellKind CellKindOf(TDataTypeEnum type) {
   }
 }
 
+TTextArena::~TTextArena() { std::free(FData); }
+
+void TTextArena::Reserve(std::size_t bytes) {
+  if (bytes <= FCapacity) return;
+  void* p = std::realloc(FData, bytes);
+  if (p == nullptr) throw std::bad_alloc();
+  FData = static_cast<char*>(p);
+  FCapacity = bytes;
+}
+
+void TTextArena::ShrinkToFit() {
+  if (FSize == FCapacity) return;
+  if (FSize == 0) {
+    std::free(FData);
+    FData = nullptr;
+    FCapacity = 0;
+    return;
+  }
+  if (void* p = std::realloc(FData, FSize)) {
+    FData = static_cast<char*>(p);
+    FCapacity = FSize;
+  }
+}
+
 void TBitVector::Resize(std::size_t n, bool v) {
   const std::size_t old = FSize;
   FWords.resize((n + 63) / 64, v ? ~std::uint64_t(0) : 0);
@@ -127,7 +153,7 @@ void TRecordStore::Reserve(std::size_t rows) {
   FDeleted.Reserve(rows);
 }
 
-void TRecordStore::ReserveText(int col, std::size_t bytes) { FData[std::size_t(col)].Arena.reserve(bytes); }
+void TRecordStore::ReserveText(int col, std::size_t bytes) { FData[std::size_t(col)].Arena.Reserve(bytes); }
 
 void TRecordStore::Grow() {
   if (FRowCount == std::numeric_limits<std::uint32_t>::max() - 1)
@@ -162,6 +188,7 @@ void TRecordStore::Touch(std::uint32_t row) {
   for (const auto& ix : FIndexes)
     if (row < ix->IndexedRows()) {
       FIndexes.clear();  // rebuilt on demand by whoever asks for one again
+      FScans.clear();
       return;
     }
 }
@@ -180,15 +207,8 @@ void TRecordStore::SetDecimal(int col, std::uint32_t row, const TDecimal& v) {
   d.Null.Set(row, false);
 }
 
-void TRecordStore::SetText(int col, std::uint32_t row, std::string_view v) {
-  if (!FIndexes.empty()) Touch(row);
-  TColumnData& d = FData[std::size_t(col)];
-  if (d.Arena.size() + v.size() > std::numeric_limits<std::uint32_t>::max())
-    throw EDatabaseError("Too much text in column " + FColumns[std::size_t(col)].Name);
-  d.Off[row] = static_cast<std::uint32_t>(d.Arena.size());
-  d.Len[row] = static_cast<std::uint32_t>(v.size());
-  d.Arena.insert(d.Arena.end(), v.begin(), v.end());
-  d.Null.Set(row, false);
+void TRecordStore::TooMuchText(int col) const {
+  throw EDatabaseError("Too much text in column " + FColumns[std::size_t(col)].Name);
 }
 
 void TRecordStore::SetVariant(int col, std::uint32_t row, const Variant& v) {
@@ -324,12 +344,21 @@ const TKeyIndex* TRecordStore::FindIndex(const std::vector<int>& cols, bool ci) 
   return best;
 }
 
+void TRecordStore::NoteScan(const std::vector<int>& cols, std::uint64_t rows) {
+  auto it = std::find_if(FScans.begin(), FScans.end(), [&](const TScanWork& w) { return w.Cols == cols; });
+  if (it == FScans.end()) it = FScans.insert(FScans.end(), TScanWork{cols, 0});
+  it->Rows += rows;
+  if (it->Rows < std::max<std::uint64_t>(FRowCount, 64)) return;
+  FScans.erase(it);
+  AddIndex(cols, true);
+}
+
 std::size_t TRecordStore::MemoryBytes() const {
   std::size_t n = sizeof(*this) + FColumns.capacity() * sizeof(TColumnDef) + FData.capacity() * sizeof(TColumnData);
   for (const TColumnData& d : FData) {
     n += d.I32.capacity() * sizeof(std::int32_t) + d.I64.capacity() * sizeof(std::int64_t) +
          d.F64.capacity() * sizeof(double) + d.Dec.capacity() * sizeof(TDecimal) +
-         (d.Off.capacity() + d.Len.capacity()) * sizeof(std::uint32_t) + d.Arena.capacity() +
+         (d.Off.capacity() + d.Len.capacity()) * sizeof(std::uint32_t) + d.Arena.Capacity() +
          d.Var.capacity() * sizeof(Variant) + d.Null.MemoryBytes();
   }
   n += FDeleted.MemoryBytes() + FDeletionLog.capacity() * sizeof(std::uint32_t);
@@ -360,7 +389,7 @@ void TRecordStore::TrimSlack() {
     trim(d.Dec, d.Dec.empty() ? 0 : FRowCount);
     trim(d.Off, d.Off.empty() ? 0 : FRowCount);
     trim(d.Len, d.Len.empty() ? 0 : FRowCount);
-    trim(d.Arena, d.Arena.size());
+    if (d.Arena.Capacity() - d.Arena.Size() > d.Arena.Size() / 8 + 64) d.Arena.ShrinkToFit();
     trim(d.Var, d.Var.empty() ? 0 : FRowCount);
     trimBits(d.Null, FRowCount);
   }

@@ -6,9 +6,11 @@
 // Internal to the data layer; other code goes through TRecordset.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Decimal.h"
@@ -57,6 +59,45 @@ class TBitVector {
  private:
   std::vector<std::uint64_t> FWords;
   std::size_t FSize = 0;
+};
+
+// The bytes of one text column's cells end to end. Grows with realloc, so a
+// large arena is moved by the kernel's page tables instead of copied.
+class TTextArena {
+ public:
+  TTextArena() = default;
+  TTextArena(TTextArena&& other) noexcept
+      : FData(std::exchange(other.FData, nullptr)), FSize(std::exchange(other.FSize, 0)),
+        FCapacity(std::exchange(other.FCapacity, 0)) {}
+  TTextArena& operator=(TTextArena&& other) noexcept {
+    std::swap(FData, other.FData);
+    std::swap(FSize, other.FSize);
+    std::swap(FCapacity, other.FCapacity);
+    return *this;
+  }
+  ~TTextArena();
+  const char* Data() const { return FData; }
+  std::size_t Size() const { return FSize; }
+  std::size_t Capacity() const { return FCapacity; }
+  void Reserve(std::size_t bytes);
+  // Appends the bytes and answers where they start (std::bad_alloc when memory runs out).
+  std::size_t Append(std::string_view v) {
+    if (FCapacity - FSize < v.size()) Reserve(FSize + v.size() + FSize / 2 + 64);
+    const std::size_t at = FSize;
+    char* to = FData + at;
+    if (v.size() <= 16) {
+      for (char c : v) *to++ = c;
+    } else {
+      std::memcpy(to, v.data(), v.size());
+    }
+    FSize += v.size();
+    return at;
+  }
+  void ShrinkToFit();
+
+ private:
+  char* FData = nullptr;
+  std::size_t FSize = 0, FCapacity = 0;
 };
 
 class TKeyIndex;
@@ -108,7 +149,14 @@ class TRecordStore {
     d.Null.Set(row, false);
   }
   void SetDecimal(int col, std::uint32_t row, const TDecimal& v);
-  void SetText(int col, std::uint32_t row, std::string_view v);  // String, Bytes
+  void SetText(int col, std::uint32_t row, std::string_view v) {  // String, Bytes
+    if (!FIndexes.empty()) Touch(row);
+    TColumnData& d = FData[std::size_t(col)];
+    if (d.Arena.Size() + v.size() > 0xFFFFFFFFu) TooMuchText(col);
+    d.Off[row] = static_cast<std::uint32_t>(d.Arena.Append(v));
+    d.Len[row] = static_cast<std::uint32_t>(v.size());
+    d.Null.Set(row, false);
+  }
   void SetVariant(int col, std::uint32_t row, const Variant& v);
   // Converts the value to the column's type; Null and Empty give Null.
   // EDatabaseError naming the column when the value does not suit it.
@@ -122,7 +170,7 @@ class TRecordStore {
   const TDecimal& Decimal(int col, std::uint32_t row) const { return FData[std::size_t(col)].Dec[row]; }
   std::string_view Text(int col, std::uint32_t row) const {
     const TColumnData& d = FData[std::size_t(col)];
-    return std::string_view(d.Arena.data() + d.Off[row], d.Len[row]);
+    return std::string_view(d.Arena.Data() + d.Off[row], d.Len[row]);
   }
   const Variant& VariantCell(int col, std::uint32_t row) const { return FData[std::size_t(col)].Var[row]; }
   // The cell as the platform's recordsets hand it out: integers as their
@@ -146,6 +194,12 @@ class TRecordStore {
   // given case rule (a case-insensitive index serves both), brought up to date
   // with appended rows; null when there is none.
   const TKeyIndex* FindIndex(const std::vector<int>& cols, bool ci);
+  // Tells that a locate without an index read `rows` rows on these columns.
+  // Once such reads add up to a pass over every row, an index over the
+  // columns is built (case-insensitive, so it serves both rules): a run of
+  // locates by the same key fields, such as a selection checked after a
+  // reload, costs about one pass and then a lookup each.
+  void NoteScan(const std::vector<int>& cols, std::uint64_t rows);
 
   std::size_t MemoryBytes() const;
   // Gives back reserved room that went unused, where more than an eighth of
@@ -160,12 +214,13 @@ class TRecordStore {
     std::vector<double> F64;
     std::vector<TDecimal> Dec;
     std::vector<std::uint32_t> Off, Len;
-    std::vector<char> Arena;
+    TTextArena Arena;
     std::vector<Variant> Var;
     TBitVector Null;
   };
   void Touch(std::uint32_t row);  // a cell of an indexed row changes: indexes go
   void Grow();                     // room for more rows, each of Nulls
+  [[noreturn]] void TooMuchText(int col) const;
 
   std::vector<TColumnDef> FColumns;
   std::vector<TColumnData> FData;
@@ -175,6 +230,11 @@ class TRecordStore {
   TBitVector FDeleted;
   std::vector<std::uint32_t> FDeletionLog;
   std::vector<std::unique_ptr<TKeyIndex>> FIndexes;
+  struct TScanWork {
+    std::vector<int> Cols;
+    std::uint64_t Rows;
+  };
+  std::vector<TScanWork> FScans;  // rows read by locates that had no index, per key columns
 };
 
 }  // namespace kvdata

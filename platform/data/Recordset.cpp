@@ -257,12 +257,14 @@ struct TRecordset::TImpl {
         return best;
       }
     }
-    for (std::size_t i = 0; i < SeenRows; ++i) {
+    std::size_t i = 0;
+    for (; i < SeenRows; ++i) {
       std::uint32_t r = RowAt(i);
       if (Store->IsDeleted(r) || !Passes(r)) continue;
-      if (all(r)) return i;
+      if (all(r)) break;
     }
-    return npos;
+    if (!partial) Store->NoteScan(cols, std::min<std::size_t>(i + 1, SeenRows));
+    return i < SeenRows ? i : npos;
   }
 };
 
