@@ -337,7 +337,13 @@ class TReader {
   void ReadData(TXmlScanner& scan, std::size_t textSize) {
     FDataStart = scan.Offset();
     FTextSize = textSize;
-    while (scan.Next() == TXmlScanner::xtStart) {
+    const bool rowIsName = isName(FN.Row);
+    for (;;) {
+      if (rowIsName && scan.NextIs(FN.Row)) {
+        ReadRow(scan, NewRow(scan));
+        continue;
+      }
+      if (scan.Next() != TXmlScanner::xtStart) break;
       const std::string_view name = scan.Name();
       if (name == FN.Row) {
         ReadRow(scan, NewRow(scan));

@@ -150,6 +150,24 @@ void TXmlScanner::Root() {
   }
 }
 
+bool TXmlScanner::NextIs(std::string_view name) {
+  if (FInTag || FEmpty || FOpen.empty()) return false;
+  SkipSpace();
+  const std::size_t len = name.size();
+  if (static_cast<std::size_t>(FEnd - FPos) <= len + 1 || FPos[0] != '<' || std::memcmp(FPos + 1, name.data(), len) != 0)
+    return false;
+  const unsigned char after = static_cast<unsigned char>(FPos[len + 1]);
+  if (!(kXmlClass[after] & xcSpace) && after != '/' && after != '>') return false;
+  if (FOpen.size() >= kMaxDepth) Fail("the elements are nested too deeply");
+  FTagOffset = Offset();
+  FPos += len + 1;
+  FName = std::string_view(FPos - len, len);
+  FOpen.push_back(FName);
+  FInTag = true;
+  FEmpty = false;
+  return true;
+}
+
 void TXmlScanner::StartAt(std::size_t offset) {
   FOpen.clear();
   FInTag = FEmpty = false;

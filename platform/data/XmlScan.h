@@ -81,6 +81,12 @@ class TXmlScanner {
   // Passes over the rest of the element whose start tag was just read: its
   // attributes, content and end tag.
   void SkipElement();
+  // Inside an element, between its children: when white space and then the
+  // start tag of an element of exactly that name come next, reads to the end
+  // of the name as Next would and answers true; otherwise moves nothing (but
+  // the white space) and answers false, leaving the rest to Next. Cheap
+  // enough to be tried before every row.
+  bool NextIs(std::string_view name);
   // Starts over at the start tag at that offset (a TagOffset of a scanner
   // over the same text), reading that element as if it were the root.
   void StartAt(std::size_t offset);
