@@ -114,7 +114,7 @@ std::string Ms(double seconds) {
 
 std::string PerRow(double seconds, double rows) { return format("%.0f ns/row", seconds * 1e9 / rows); }
 std::string Mb(double bytes) { return format("%.1f MB", bytes / 1e6); }
-std::string Timing(const TSample& s) { return Ms(s.Median()) + format(" ±%.0f%%", s.Spread() * 100); }
+std::string Timing(const TSample& s) { return Ms(s.Median()) + format(" +/-%.0f%%", s.Spread() * 100); }
 
 TReport::TReport(std::string program) : FProgram(std::move(program)) {}
 
@@ -126,13 +126,13 @@ void TReport::Ratio(const std::string& what, const TSample& measured, const TSam
     f += " (" + PerRow(floor.Median(), rows) + ")";
   }
   const double ratio = floor.Median() > 0 ? measured.Median() / floor.Median() : 0;
-  FRows.push_back({what, m, f, format("%.2fx", ratio), format("≤ %.2fx", limit), ratio <= limit ? 1 : 0});
+  FRows.push_back({what, m, f, format("%.2fx", ratio), format("<= %.2fx", limit), ratio <= limit ? 1 : 0});
 }
 
 void TReport::Figure(const std::string& what, const std::string& figure, double value, double floor,
                      const std::string& floorName, double limit) {
   const double ratio = floor > 0 ? value / floor : 0;
-  FRows.push_back({what, figure, floorName, format("%.2fx", ratio), format("≤ %.2fx", limit), ratio <= limit ? 1 : 0});
+  FRows.push_back({what, figure, floorName, format("%.2fx", ratio), format("<= %.2fx", limit), ratio <= limit ? 1 : 0});
 }
 
 void TReport::Note(const std::string& what, const std::string& figure) {

@@ -21,7 +21,7 @@ struct TSample {
   double Median() const;
   double Min() const;
   double Max() const;
-  // Half the distance between min and max, relative to the median ("±4%").
+  // Half the distance between min and max, relative to the median ("+/-4%").
   double Spread() const;
 };
 
@@ -55,7 +55,7 @@ bool ResetPeakRss();
 std::string Ms(double seconds);          // "12.3 ms", "0.85 ms", "1234 ms"
 std::string PerRow(double seconds, double rows);  // "123 ns/row"
 std::string Mb(double bytes);            // "125.1 MB"
-std::string Timing(const TSample& s);    // "12.3 ms ±4%"
+std::string Timing(const TSample& s);    // "12.3 ms +/-4%"
 
 class TReport {
  public:
