@@ -305,7 +305,11 @@ TCellTest MakeKeyTest(const TRecordStore& store, int col, const Variant& key, bo
       case TCellKind::Currency:
       case TCellKind::Decimal: {
         TVarType vt = key.VarType();
-        if (vt == varDouble || vt == varSingle || vt == varDate)
+        const bool whole = vt == varSmallint || vt == varInteger || vt == varShortInt || vt == varByte ||
+                           vt == varWord || vt == varLongWord || vt == varInt64;
+        if (whole && (t.Kind == TCellKind::Int32 || t.Kind == TCellKind::Int64))
+          t.I = key.AsInt64();  // the common key: a whole number for an integer column, exact as it is
+        else if (vt == varDouble || vt == varSingle || vt == varDate)
           setNumber(t, key.AsDouble());
         else
           setNumber(t, key.AsDecimal());

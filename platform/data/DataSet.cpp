@@ -382,7 +382,10 @@ void TDataSet::SetRecNo(int value) {
 
 // --- locate -------------------------------------------------------------------------
 
-std::vector<int> TDataSet::KeyColumns(std::string_view keyFields) const {
+const std::vector<int>& TDataSet::KeyColumns(std::string_view keyFields) const {
+  // A run of locates names the same fields again and again (a selection checked key by key).
+  const std::uint64_t rows = FRecordset->Store().Serial();
+  if (rows == FKeyRows && keyFields == FKeyFields) return FKeyColumns;
   std::vector<int> cols;
   for (const std::string& name : splitNames(keyFields)) {
     int c = FRecordset->FindColumn(name);
@@ -390,7 +393,10 @@ std::vector<int> TDataSet::KeyColumns(std::string_view keyFields) const {
     cols.push_back(c);
   }
   if (cols.empty()) DatabaseError("No key fields given");
-  return cols;
+  FKeyRows = rows;
+  FKeyFields.assign(keyFields);
+  FKeyColumns = std::move(cols);
+  return FKeyColumns;
 }
 
 std::vector<Variant> TDataSet::KeyList(const Variant& keyValues, std::size_t count) const {
@@ -408,7 +414,7 @@ std::vector<Variant> TDataSet::KeyList(const Variant& keyValues, std::size_t cou
 
 bool TDataSet::Locate(std::string_view keyFields, const Variant& keyValues, TLocateOptions options) {
   CheckActive();
-  std::vector<int> cols = KeyColumns(keyFields);
+  const std::vector<int>& cols = KeyColumns(keyFields);
   std::vector<Variant> keys = KeyList(keyValues, cols.size());
   ClearDisplay();
   Fire(FBeforeScroll);
@@ -424,7 +430,7 @@ bool TDataSet::Locate(std::string_view keyFields, const Variant& keyValues, TLoc
 
 Variant TDataSet::Lookup(std::string_view keyFields, const Variant& keyValues, std::string_view resultFields) {
   CheckActive();
-  std::vector<int> cols = KeyColumns(keyFields);
+  const std::vector<int>& cols = KeyColumns(keyFields);
   std::vector<Variant> keys = KeyList(keyValues, cols.size());
   std::vector<std::string> names = splitNames(resultFields);
   std::vector<TField*> fields;

@@ -170,13 +170,17 @@ class TDataSet : public TComponent {
   int SettlePosition();
   // After the filter changed: the first record, scroll events, one refresh.
   void FirstOfNewView();
-  std::vector<int> KeyColumns(std::string_view keyFields) const;
+  const std::vector<int>& KeyColumns(std::string_view keyFields) const;
   std::vector<Variant> KeyList(const Variant& keyValues, std::size_t count) const;
   void Fire(const TDataSetNotifyEvent& e) {
     if (e) e(this);
   }
 
   TRecordsetPtr FRecordset;
+  // The columns of the key fields last located on, for the rows they belong to.
+  mutable std::uint64_t FKeyRows = 0;
+  mutable std::string FKeyFields;
+  mutable std::vector<int> FKeyColumns;
   TDataSetState FState = dsInactive;
   std::unique_ptr<TFields> FFields;
   std::unique_ptr<TFieldDefs> FFieldDefs;

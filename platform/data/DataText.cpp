@@ -287,13 +287,6 @@ bool LikeMatch(std::string_view s, std::string_view p, bool ci) {
   return pi == p.size();
 }
 
-std::uint64_t HashMix(std::uint64_t h, std::uint64_t v) {
-  v *= 0x9E3779B97F4A7C15ULL;
-  v ^= v >> 29;
-  h ^= v + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
-  return h;
-}
-
 std::uint64_t HashText(std::string_view s, bool ci) {
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
   for (char ch : s) {

@@ -44,7 +44,12 @@ bool SameText(std::string_view a, std::string_view b, bool ci);
 bool LikeMatch(std::string_view text, std::string_view pattern, bool ci);
 // Hash of a byte string, folded when ci (same hash for texts SameText calls equal).
 std::uint64_t HashText(std::string_view s, bool ci);
-std::uint64_t HashMix(std::uint64_t h, std::uint64_t v);
+inline std::uint64_t HashMix(std::uint64_t h, std::uint64_t v) {
+  v *= 0x9E3779B97F4A7C15ULL;
+  v ^= v >> 29;
+  h ^= v + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+  return h;
+}
 
 // Whole decimal integers with an optional sign; false on anything else or overflow.
 bool ParseInt64(std::string_view text, std::int64_t& out);

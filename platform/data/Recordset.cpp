@@ -258,10 +258,22 @@ struct TRecordset::TImpl {
       }
     }
     std::size_t i = 0;
-    for (; i < SeenRows; ++i) {
-      std::uint32_t r = RowAt(i);
-      if (Store->IsDeleted(r) || !Passes(r)) continue;
-      if (all(r)) break;
+    const kvdata::TCellTest& first = tests[0];
+    if (tests.size() == 1 && !partial && first.Kind == kvdata::TCellKind::Int32 && first.Op == kvdata::TCompareOp::Eq &&
+        !first.Null && !first.Never && !first.Frac && first.Overflow == 0) {
+      // The common key, one integer column, read straight from its array.
+      const int col = first.Col;
+      const std::int64_t key = first.I;
+      for (; i < SeenRows; ++i) {
+        const std::uint32_t r = RowAt(i);
+        if (!Store->IsNull(col, r) && Store->Int32(col, r) == key && !Store->IsDeleted(r) && Passes(r)) break;
+      }
+    } else {
+      for (; i < SeenRows; ++i) {
+        std::uint32_t r = RowAt(i);
+        if (Store->IsDeleted(r) || !Passes(r)) continue;
+        if (all(r)) break;
+      }
     }
     if (!partial) Store->NoteScan(cols, std::min<std::size_t>(i + 1, SeenRows));
     return i < SeenRows ? i : npos;

@@ -347,6 +347,10 @@ TEST_F(DataSetTest, RepeatedLocatesByAKeyBuildAnIndexThatAnswersAsTheScans) {
   EXPECT_EQ(store.FindIndex({0}, true), nullptr);
   EXPECT_TRUE(Data->Locate("L_ID", 1000, {}));
   EXPECT_FALSE(Data->Locate("L_ID", 10, {}));
+  // Other rows with the key field elsewhere: the names are looked up again.
+  Data->SetRecordset(TRecordset::Create({{"VC_CODE", adVarWChar, 10}, {"L_ID", adInteger}}));
+  Data->Recordset()->AddRow({"x", 10});
+  EXPECT_TRUE(Data->Locate("L_ID", 10, {}));
 }
 
 TEST_F(DataSetTest, LocateWorksOnAClone) {
