@@ -132,6 +132,7 @@ int TRecordStore::FindColumn(std::string_view name) const {
 }
 
 void TRecordStore::Reserve(std::size_t rows) {
+  FReserved = std::max(FReserved, rows);
   for (TColumnData& d : FData) {
     d.Null.Reserve(rows);
     switch (d.Kind) {
@@ -161,6 +162,7 @@ void TRecordStore::Grow() {
   // An eighth more (at least 16 rows) a step: appending stays cheap and the
   // spare rows at the end stay few.
   std::size_t rows = std::max<std::size_t>(std::size_t(FAllocated) + FAllocated / 8, std::size_t(FAllocated) + 16);
+  if (FReserved > FAllocated) rows = std::min<std::size_t>(rows, FReserved);  // stay within the room reserved
   rows = std::min<std::size_t>(rows, std::numeric_limits<std::uint32_t>::max() - 1);
   for (TColumnData& d : FData) {
     d.Null.Resize(rows, true);

@@ -226,6 +226,7 @@ class TRecordStore {
   std::vector<TColumnData> FData;
   std::uint32_t FRowCount = 0;
   std::uint32_t FAllocated = 0;  // rows the arrays hold; those past FRowCount are all Null
+  std::size_t FReserved = 0;     // rows Reserve made room for
   std::uint64_t FSerial;
   TBitVector FDeleted;
   std::vector<std::uint32_t> FDeletionLog;

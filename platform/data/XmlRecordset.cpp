@@ -386,7 +386,7 @@ class TReader {
   }
 
   std::uint32_t NewRow(const TXmlScanner& scan) {
-    if (FRowNo == 64) Reserve(scan);
+    if (FRowNo == 1024) Reserve(scan);
     ++FRowNo;
     return FStore->AppendRow();
   }
