@@ -23,6 +23,7 @@
 #include <string>
 
 #include "BenchKit.h"
+#include "BenchServer.h"
 #include "host/kvfa/Dllinterface.h"
 #include "host/kvfa/FrameworkUtils.h"
 #include "host/kvfa/inproc/InProcessTransport.h"
@@ -33,8 +34,6 @@
 #include "platform/graphics/RecordingCanvas.h"
 #include "platform/grid/DBGridEh.h"
 #include "platform/rtl/StringList.h"
-#include "server/ServerDates.h"
-#include "server/SqliteDb.h"
 
 using namespace kvbench;
 
@@ -49,45 +48,14 @@ std::string listRequest(int fund) {
   return "<param FundID=\"" + std::to_string(fund) + "\" BeginDate=\"1900-01-01\" EndDate=\"9999-12-31\"/>";
 }
 
-// Account set 1001 with 1,000,000 records and 1002 with 100,000, a quarter
-// of each fee category, a verifier on every third.
+// Account set 1001 with 1,000,000 records and 1002 with 100,000.
 void buildFile(const std::string& file) {
-  TBusinessServer server;
-  TServerOptions options;
-  options.SeedDemoData = false;
-  std::string message;
-  if (!server.Open(file, options, &message)) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    std::exit(2);
+  {
+    TBusinessServer server;
+    OpenBenchServer(server, file, {1001, 1002}, kPassword);
   }
-  server.AddAccountSet(1001, "示例基金", {"基金账套"});
-  server.AddAccountSet(1002, "稳健收益债券基金", {"基金账套"});
-  server.AddUser("bench", "测试", kPassword);
-  server.Grant("bench", 1001, 7);
-  server.Grant("bench", 1002, 7);
-  server.Close();
-  TSqliteDb db;
-  db.Open(file);
-  TSqliteTransaction tx(db);
-  TSqliteStmt insert(db,
-                     "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
-                     "D_CREATED, D_CHANGED) VALUES (?, ?, 2, ?, ?, ?, '1', ?, '2025-01-01T00:00:00', "
-                     "'2025-01-01T00:00:00')");
-  const int fees[] = {1, 2, 3, 99};
-  const int first = DayOf(1960, 1, 1);
-  for (int fund : {1001, 1002}) {
-    const int rows = fund == 1001 ? 1000000 : 100000;
-    for (int i = 0; i < rows; ++i) {
-      insert.Reset();
-      insert.Bind(1, fund).Bind(2, fees[i % 4]).Bind(3, IsoDate(first + i / 4)).Bind(4, i % 30).Bind(5, i % 4);
-      if (i % 3 == 0)
-        insert.Bind(6, "2");
-      else
-        insert.BindNull(6);
-      insert.Run();
-    }
-  }
-  tx.Commit();
+  AddBenchRecords(file, 1001, 1000000);
+  AddBenchRecords(file, 1002, 100000);
 }
 
 // The server behind BussinessMethod, as the host program installs it.
@@ -123,7 +91,7 @@ void listColumns(TDBGridEh* grid, const std::function<TColumnEh*(const char*)>& 
   jsfs->PickList()->SetCommaText("按季结算,按月结算,一次性结算,自定义");
   TColumnEh* ztbh = column("L_ZTBH");
   ztbh->KeyList()->SetCommaText("0,1001,1002");
-  ztbh->PickList()->SetCommaText("公用账套,1001_示例基金,1002_稳健收益债券基金");
+  ztbh->PickList()->SetCommaText("公用账套,1001_账套1001,1002_账套1002");
 }
 
 // A form with the list's grid over a dataset, the way the record list shows it.

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "BenchKit.h"
+#include "BenchServer.h"
 #include "server/BusinessServer.h"
 #include "server/ServerDates.h"
-#include "server/SqliteDb.h"
 
 using namespace kvbench;
 
@@ -36,45 +36,16 @@ std::string scratchFolder() {
   return mkdtemp(pattern.data()) ? pattern : "/tmp";
 }
 
-// A server file with one account set, a user with every right on it and,
-// optionally, 25,000 days of each of the four fee categories.
+// A server file with account set 1001, its user and, optionally, 100,000 records.
 struct TBenchDb {
   std::string File;
   TBusinessServer Server;
   TSession Session;
 
   TBenchDb(const std::string& file, bool records) : File(file) {
-    TServerOptions options;
-    options.SeedDemoData = false;
-    std::string message;
-    if (!Server.Open(File, options, &message)) {
-      std::fprintf(stderr, "%s\n", message.c_str());
-      std::exit(2);
-    }
-    Server.AddAccountSet(1001, "示例基金", {"基金账套"});
-    Server.AddUser("bench", "测试", "");
-    Server.Grant("bench", 1001, 7);
+    OpenBenchServer(Server, File, {1001}, "");
     Session = Server.OpenTrustedSession("bench").Session;
-    if (!records) return;
-    TSqliteDb db;
-    db.Open(File);
-    TSqliteTransaction tx(db);
-    TSqliteStmt insert(db,
-                       "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
-                       "D_CREATED, D_CHANGED) VALUES (1001, ?, 2, ?, ?, 2, '1', ?, '2025-01-01T00:00:00', "
-                       "'2025-01-01T00:00:00')");
-    const int fees[] = {1, 2, 3, 99};
-    const int first = DayOf(1960, 1, 1);
-    for (int i = 0; i < kRows; ++i) {
-      insert.Reset();
-      insert.Bind(1, fees[i % 4]).Bind(2, IsoDate(first + i / 4)).Bind(3, i % 30);
-      if (i % 3 == 0)
-        insert.Bind(4, "2");
-      else
-        insert.BindNull(4);
-      insert.Run();
-    }
-    tx.Commit();
+    if (records) AddBenchRecords(File, 1001, kRows);
   }
 };
 
