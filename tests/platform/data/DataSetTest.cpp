@@ -330,7 +330,9 @@ TEST_F(DataSetTest, RepeatedLocatesByAKeyBuildAnIndexThatAnswersAsTheScans) {
   for (int key : {1, 150, 300, 0, 301}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Data->Locate("L_ID", key, {loCaseInsensitive}), key >= 1 && key <= 300);
-    if (key >= 1 && key <= 300) EXPECT_EQ(Id(), key);
+    if (key >= 1 && key <= 300) {
+      EXPECT_EQ(Id(), key);
+    }
   }
   EXPECT_TRUE(Data->Locate("VC_CODE", "C3", {loCaseInsensitive}));  // found after four rows: no index yet
   EXPECT_EQ(Id(), 297);

@@ -111,6 +111,30 @@ TEST(XmlRoundTrip, KeepsEveryTypeNullsAndAwkwardText) {
   EXPECT_EQ(back->ValueAt(1, 25).AsString(), awkward);
 }
 
+// Enough rows for the reader to reserve room from the first ones, with texts
+// that grow longer than those were, so the estimate falls short.
+TEST(XmlRoundTrip, ManyRowsOfGrowingTextKeepEveryValue) {
+  auto rs = TRecordset::Create({{"L_ID", adInteger}, {"VC_BZ", adVarWChar, 0}, {"D_JSRQ", adDBDate}});
+  const int n = 5000;
+  auto text = [](int i) { return std::string(static_cast<std::size_t>(i / 50), 'x') + "备注" + std::to_string(i); };
+  for (int i = 0; i < n; ++i)
+    rs->AddRow({i, i % 7 == 0 ? Null() : Variant(text(i)), Variant::FromDate(EncodeDate(2024, 1, 1) + i % 400)});
+  std::string reason;
+  auto back = LoadRecordsetFromXml(SaveRecordsetToXml(*rs), &reason);
+  ASSERT_TRUE(back) << reason;
+  ASSERT_EQ(back->RecordCount(), n);
+  for (int p = 1; p <= n; ++p) {
+    const int i = p - 1;
+    ASSERT_EQ(back->ValueAt(p, 0).AsInteger(), i);
+    if (i % 7 == 0) {
+      ASSERT_TRUE(back->ValueAt(p, 1).IsNull()) << i;
+    } else {
+      ASSERT_EQ(back->ValueAt(p, 1).AsString(), text(i));
+    }
+    ASSERT_EQ(back->ValueAt(p, 2).AsDateTime(), EncodeDate(2024, 1, 1) + i % 400) << i;
+  }
+}
+
 TEST(XmlRoundTrip, SavesTheViewAsItStands) {
   auto rs = datatest::FeeRecordset();
   rs->SetFilter("L_FYLB = 1");
