@@ -382,7 +382,7 @@ void TDataSet::SetRecNo(int value) {
 
 // --- locate -------------------------------------------------------------------------
 
-const std::vector<int>& TDataSet::KeyColumns(std::string_view keyFields) const {
+std::vector<int> TDataSet::KeyColumns(std::string_view keyFields) const {
   // A run of locates names the same fields again and again (a selection checked key by key).
   const std::uint64_t rows = FRecordset->Store().Serial();
   if (rows == FKeyRows && keyFields == FKeyFields) return FKeyColumns;
@@ -395,8 +395,8 @@ const std::vector<int>& TDataSet::KeyColumns(std::string_view keyFields) const {
   if (cols.empty()) DatabaseError("No key fields given");
   FKeyRows = rows;
   FKeyFields.assign(keyFields);
-  FKeyColumns = std::move(cols);
-  return FKeyColumns;
+  FKeyColumns = cols;
+  return cols;
 }
 
 std::vector<Variant> TDataSet::KeyList(const Variant& keyValues, std::size_t count) const {
@@ -414,7 +414,7 @@ std::vector<Variant> TDataSet::KeyList(const Variant& keyValues, std::size_t cou
 
 bool TDataSet::Locate(std::string_view keyFields, const Variant& keyValues, TLocateOptions options) {
   CheckActive();
-  const std::vector<int>& cols = KeyColumns(keyFields);
+  const std::vector<int> cols = KeyColumns(keyFields);  // a copy: scroll handlers may locate too
   std::vector<Variant> keys = KeyList(keyValues, cols.size());
   ClearDisplay();
   Fire(FBeforeScroll);
@@ -430,7 +430,7 @@ bool TDataSet::Locate(std::string_view keyFields, const Variant& keyValues, TLoc
 
 Variant TDataSet::Lookup(std::string_view keyFields, const Variant& keyValues, std::string_view resultFields) {
   CheckActive();
-  const std::vector<int>& cols = KeyColumns(keyFields);
+  const std::vector<int> cols = KeyColumns(keyFields);
   std::vector<Variant> keys = KeyList(keyValues, cols.size());
   std::vector<std::string> names = splitNames(resultFields);
   std::vector<TField*> fields;

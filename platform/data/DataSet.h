@@ -170,7 +170,7 @@ class TDataSet : public TComponent {
   int SettlePosition();
   // After the filter changed: the first record, scroll events, one refresh.
   void FirstOfNewView();
-  const std::vector<int>& KeyColumns(std::string_view keyFields) const;
+  std::vector<int> KeyColumns(std::string_view keyFields) const;
   std::vector<Variant> KeyList(const Variant& keyValues, std::size_t count) const;
   void Fire(const TDataSetNotifyEvent& e) {
     if (e) e(this);
