@@ -45,11 +45,6 @@ class TBitVector {
     else
       FWords[i >> 6] &= ~(std::uint64_t(1) << (i & 63));
   }
-  void PushBack(bool v) {
-    if ((FSize & 63) == 0) FWords.push_back(0);
-    ++FSize;
-    Set(FSize - 1, v);
-  }
   void Resize(std::size_t n, bool v);
   void Reserve(std::size_t n) { FWords.reserve((n + 63) / 64); }
   void ShrinkToFit() { FWords.shrink_to_fit(); }
