@@ -103,7 +103,17 @@ void TKeyIndex::CatchUp(const TRecordStore& Store) {
   if (from == to && !FHead.empty()) return;
   FHash.resize(to);
   FNext.resize(to);
-  for (std::uint32_t r = from; r < to; ++r) FHash[r] = static_cast<std::uint32_t>(HashRow(Store, r));
+  if (FColumns.size() == 1 && Store.Kind(FColumns[0]) == TCellKind::Int32) {
+    // The common key, one integer column: hashed as HashRow does, without its dispatch.
+    const int col = FColumns[0];
+    for (std::uint32_t r = from; r < to; ++r) {
+      const std::uint64_t v =
+          Store.IsNull(col, r) ? kNullHash : static_cast<std::uint64_t>(std::int64_t(Store.Int32(col, r)));
+      FHash[r] = static_cast<std::uint32_t>(HashMix(0, v));
+    }
+  } else {
+    for (std::uint32_t r = from; r < to; ++r) FHash[r] = static_cast<std::uint32_t>(HashRow(Store, r));
+  }
   if (FHead.size() < std::size_t(to) + 1 || FHead.empty()) {
     Rehash((std::size_t(to) + 1) * 2);
     return;

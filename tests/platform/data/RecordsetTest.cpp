@@ -273,6 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLocateCase{"Chinese", "VC_LLR", {"张三"}, true, false, 5},
         TLocateCase{"PartialPrefix", "VC_LLR", {"ab"}, true, true, 2},
         TLocateCase{"NumberGivenAsText", "L_ID", {"3"}, true, false, 3},
+        TLocateCase{"WholeNumberOverNulls", "L_TXTS", {Variant(std::int64_t(5))}, true, false, 7},
+        TLocateCase{"FractionOnIntegers", "L_TXTS", {5.5}, true, false, 0},
         TLocateCase{"TextThatIsNoNumber", "L_ID", {"x"}, true, false, 0},
         TLocateCase{"NullKey", "L_TXTS", {Null()}, true, false, 3},
         TLocateCase{"DateKey", "D_JSRQ", {kv_test::D(2024, 3, 1)}, true, false, 8},
