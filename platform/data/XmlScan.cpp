@@ -3,29 +3,13 @@
 
 #include <cstring>
 
+#include "platform/base/CodePage.h"
+
 namespace kv_data {
 
 namespace {
 
 constexpr std::size_t kMaxDepth = 256;
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // Reads a reference after its '&' up to and past its ';'. Answers false for
 // anything but the five named entities and character references of code
@@ -305,7 +289,7 @@ void TXmlScanner::Decode(std::string_view Raw, std::string& Out) {
       ++p;
       std::uint32_t cp = 0;
       readReference(p, end, cp);
-      appendUtf8(Out, cp);
+      AppendUtf8(Out, cp);
     } else if (c == '\r') {
       Out.push_back(' ');
       p += (end - p >= 2 && p[1] == '\n') ? 2 : 1;
