@@ -268,13 +268,6 @@ bool LikeMatch(std::string_view S, std::string_view P, bool Ci) {
   return pi == P.size();
 }
 
-std::uint64_t HashMix(std::uint64_t H, std::uint64_t V) {
-  V *= 0x9E3779B97F4A7C15ULL;
-  V ^= V >> 29;
-  H ^= V + 0x632BE59BD9B4E019ULL + (H << 6) + (H >> 2);
-  return H;
-}
-
 std::uint64_t HashText(std::string_view S, bool Ci) {
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
   for (char ch : S) {
