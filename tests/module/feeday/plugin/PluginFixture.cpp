@@ -106,10 +106,10 @@ std::vector<int> TListDriver::CheckedIDs() const {
   return ids;
 }
 
-Variant TListDriver::Rights(const std::string& act) const {
+Variant TListDriver::Rights(const std::string& act, TObject* Sender) const {
   const auto handler = TMultiSelectAction::FromMethod(GetMethodProp(Frame, "MultiSelectAction"));
   Variant answer = Variant::Null();
-  if (handler) handler(Frame, answer, act);
+  if (handler) handler(Sender != nullptr ? Sender : Frame, answer, act);
   return answer;
 }
 
@@ -270,18 +270,36 @@ void WorkspaceTest::TearDown() {
   SetBusinessTransport(nullptr);
 }
 
-void WorkspaceTest::ReplyList(const std::vector<TFeeDay>& Rows, bool WithBook) {
-  std::vector<TColumnDef> columns{{"L_ID", adInteger}, {"L_ZTBH", adInteger}, {"L_FYLB", adInteger},
+namespace {
+
+const std::vector<TColumnDef>& RecordColumns() {
+  static const std::vector<TColumnDef> columns{{"L_ID", adInteger}, {"L_ZTBH", adInteger}, {"L_FYLB", adInteger},
                                   {"L_JSFS", adInteger}, {"D_JSRQ", adDBDate}, {"L_TXTS", adInteger},
                                   {"state", adInteger}, {"VC_LLR", adVarWChar, 20}, {"VC_FHR", adVarWChar, 20}};
+  return columns;
+}
+
+std::vector<Variant> RecordValues(const TFeeDay& r) {
+  return {r.ID, r.FundID, r.Fylb, r.Jsfs, Variant::FromDate(r.Date), r.Txts, 2, "1", Variant::Null()};
+}
+
+}  // namespace
+
+void WorkspaceTest::ReplyList(const std::vector<TFeeDay>& Rows, bool WithBook) {
+  std::vector<TColumnDef> columns = RecordColumns();
   if (!WithBook) columns.erase(columns.begin() + 1);
   std::vector<std::vector<Variant>> values;
   for (const TFeeDay& r : Rows) {
-    values.push_back({r.ID, r.FundID, r.Fylb, r.Jsfs, Variant::FromDate(r.Date), r.Txts, 2, "1", Variant::Null()});
+    values.push_back(RecordValues(r));
     if (!WithBook) values.back().erase(values.back().begin() + 1);
   }
   Server->ClearReplies("QAVIN_PLUS_LIST");
   Server->ReplyRecordset("QAVIN_PLUS_LIST", columns, values);
+}
+
+void WorkspaceTest::ReplyView(const TFeeDay& Row) {
+  Server->ClearReplies("QAVIN_PLUS_VIEW");
+  Server->ReplyRecordset("QAVIN_PLUS_VIEW", RecordColumns(), {RecordValues(Row)});
 }
 
 std::vector<TFeeDay> WorkspaceTest::Examples() {

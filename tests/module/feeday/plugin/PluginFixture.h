@@ -60,8 +60,9 @@ class TListDriver {
   std::vector<std::vector<std::string>> ShownRows() const;
   // The record IDs whose selection box is painted checked, top to bottom.
   std::vector<int> CheckedIDs() const;
-  // What the list's rights handler (its MultiSelectAction) answers for act.
-  Variant Rights(const std::string& act) const;
+  // What the list's rights handler (its MultiSelectAction) answers for act
+  // when Sender (the list itself when null) asks.
+  Variant Rights(const std::string& act, TObject* Sender = nullptr) const;
 
   TCustomFrame* Frame;
 
@@ -136,6 +137,8 @@ class WorkspaceTest : public PluginTest {
 
   // Scripts the records "QAVIN_PLUS_LIST" answers from now on.
   void ReplyList(const std::vector<TFeeDay>& Rows, bool WithBook = true);
+  // Scripts the record "QAVIN_PLUS_VIEW" answers from now on.
+  void ReplyView(const TFeeDay& Row);
   // The records 11 … 15 of the examples: 1001, 1002, 1001, 1001 and the common account set.
   static std::vector<TFeeDay> Examples();
   // The requests sent to Method, oldest first.
