@@ -8,6 +8,7 @@
 #include "platform/actions/Action.h"
 #include "platform/actions/ToolBar.h"
 #include "platform/actions/TreeView.h"
+#include "platform/backend/desktop/RasterCanvas.h"
 #include "platform/backend/desktop/Snapshot.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/controls/Panel.h"
@@ -188,6 +189,18 @@ TEST_F(WorkspaceTest, ShowingAgainOrTheHostsRebuildKeepsTheOneList) {
   EXPECT_EQ(Lists(), std::vector<TCustomFrame*>{list.Frame});
   EXPECT_EQ(Button("btnDel")->Action(), list.Action("acDel"));
   EXPECT_EQ(list.CheckedIDs(), std::vector<int>{13});
+}
+
+TEST_F(WorkspaceTest, APrintoutAfterAPictureOfTheWindowLeavesTheProcessToExitCleanly) {
+  // The desktop's text engine and the printout share the process's font caches.
+  OpenWithExamples();
+  EXPECT_EXIT(
+      {
+        RenderControl(Window);
+        Click("btnPrint");
+        std::exit(Printouts.size() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
