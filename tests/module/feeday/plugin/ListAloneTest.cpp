@@ -6,12 +6,11 @@
 #include <ostream>
 
 #include "host/kvfa/ComboBook.h"
-#include "module/feeday/KvQAVIN_PLUS_list.h"
+#include "module/listframe/Base_ListFrame.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/ToolBar.h"
 #include "platform/backend/desktop/Snapshot.h"
 #include "platform/backend/headless/Headless.h"
-#include "platform/controls/Buttons.h"
 #include "platform/controls/Panel.h"
 #include "platform/data/ADODataSet.h"
 #include "platform/grid/DBGridEh.h"
@@ -21,19 +20,6 @@
 namespace {
 
 constexpr const char* kParams = "<param FundID=\"1001,1002\" BeginDate=\"2024-01-01\" EndDate=\"2024-12-31\"/>";
-
-// The host's parameter source: it answers Params, or False when it has none.
-struct THostSource {
-  std::string Params = kParams;
-  bool Answer = true;
-  std::vector<std::string> Asked;
-  bool GetParams(std::string& AParams) {
-    Asked.push_back(AParams);
-    if (!Answer) return false;
-    AParams = Params;
-    return true;
-  }
-};
 
 // The host's rights handler: every selected record may go.
 struct THostRights {
@@ -53,48 +39,17 @@ class ListAloneTest : public WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     if (HasFatalFailure()) return;
-    Host = New<TForm>(nullptr);
-    Host->SetBounds(0, 0, 760, 400);
-    Host->SetCaption("宿主");
-    auto* bar = new TToolBar(Host);
-    bar->SetParent(Host);
-    bar->SetAlign(alTop);
-    bar->SetShowCaptions(true);
-    ExportButton = new TToolButton(Host);
-    ExportButton->SetParent(bar);
-    Panel = new TPanel(Host);
-    Panel->SetParent(Host);
-    Panel->SetAlign(alClient);
-    Host->Show();
+    Source.Params = kParams;
+    MakeHost();
     ReplyList(Examples());
   }
-  void TearDown() override {
-    // The host's control and the list in it go before the library.
-    FreeObject(Host);
-    WorkspaceTest::TearDown();
-  }
-  // The list placed in the panel with the source (none when null), its grid
-  // focused and the export button bound to its export action.
-  TListDriver Place(THostSource* Source) {
-    const TGetParamsEvent event = Source != nullptr ? TGetParamsEvent::Bind<&THostSource::GetParams>(Source) : TGetParamsEvent();
-    TCustomFrame* frame = Plugin.ShowQavinPlusList(Panel, 7, event.Method().Code, event.Method().Data);
-    EXPECT_NE(frame, nullptr);
-    const TListDriver list(frame);
-    ExportButton->SetAction(list.Action("actExcel"));
-    list.Grid()->SetFocus();
-    Headless::Pump();
-    return list;
-  }
 
-  TForm* Host = nullptr;
-  TPanel* Panel = nullptr;
-  TToolButton* ExportButton = nullptr;
   THostSource Source;
 };
 
 TEST_F(ListAloneTest, TheHostsSourceIsAskedAtEveryLoadAndAdd) {
-  const TListDriver list = Place(&Source);
-  EXPECT_EQ(list.Frame->Parent(), Panel);
+  const TListDriver list = PlaceList(&Source);
+  EXPECT_EQ(list.Frame->Parent(), HostPanel);
   EXPECT_TRUE(Requests("QAVIN_PLUS_LIST").empty()) << "the list loads when it is told to";
   ASSERT_TRUE(Headless::PressKey(VK_F5));
   EXPECT_EQ(Requests("QAVIN_PLUS_LIST"), std::vector<std::string>{kParams});
@@ -116,7 +71,7 @@ TEST_F(ListAloneTest, WithoutParametersNothingIsLoadedAddedOrExported) {
   for (THostSource* source : {&Source, static_cast<THostSource*>(nullptr)}) {
     SCOPED_TRACE(source != nullptr ? "a source answering False" : "no source");
     Source.Answer = false;
-    const TListDriver list = Place(source);
+    const TListDriver list = PlaceList(source);
     TModalHookScope hook([](TCustomForm* Dialog) { ADD_FAILURE() << Dialog->ClassName() << " opened"; });
     ASSERT_TRUE(Headless::PressKey(VK_F5));
     ASSERT_TRUE(Headless::PressKey(VK_INSERT));
@@ -131,7 +86,7 @@ TEST_F(ListAloneTest, WithoutParametersNothingIsLoadedAddedOrExported) {
 }
 
 TEST_F(ListAloneTest, DeletingFollowsTheHostsRightsHandler) {
-  const TListDriver list = Place(&Source);
+  const TListDriver list = PlaceList(&Source);
   ASSERT_TRUE(Headless::PressKey(VK_F5));
   list.Click(12);
   // Without a rights handler nothing may go and nothing is asked.
@@ -168,7 +123,7 @@ TEST_P(ExportNameTest, TheFileCarriesTheAccountSetAndThePeriod) {
   const TExportRow& row = GetParam();
   Source.Params = std::string("<param FundID=\"") + row.FundID + "\" BeginDate=\"2024-01-01\" EndDate=\"2024-12-31\"/>";
   row.Reply(*Server);
-  ASSERT_NE(Place(&Source).Frame, nullptr);
+  ASSERT_NE(PlaceList(&Source).Frame, nullptr);
   ASSERT_TRUE(Headless::PressKey(VK_F5));
   ASSERT_TRUE(Headless::Click(ExportButton));
   EXPECT_EQ(Requests("GetZTMC_List_Trade"), std::vector<std::string>{std::string("<param ZTBH=\"") + row.FundID + "\"/>"});
@@ -197,7 +152,7 @@ TEST_F(ListAloneTest, TheExportedWorkbookHoldsTheRowsAsShown) {
   if (!CanReadWorkbooks()) GTEST_SKIP() << "python3 with openpyxl is not installed (Debian: python3-openpyxl)";
   Source.Params = "<param FundID=\"1001\" BeginDate=\"2024-01-01\" EndDate=\"2024-12-31\"/>";
   Names(*Server, {{1001, "示例基金"}});
-  ASSERT_NE(Place(&Source).Frame, nullptr);
+  ASSERT_NE(PlaceList(&Source).Frame, nullptr);
   ASSERT_TRUE(Headless::PressKey(VK_F5));
   ASSERT_TRUE(Headless::Click(ExportButton));
   EXPECT_EQ(WorkbookRows(Folder + "/费用结算日_1001_示例基金_[2024-01-01_2024-12-31].xlsx"),

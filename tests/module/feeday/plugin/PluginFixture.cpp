@@ -11,10 +11,12 @@
 #include "host/kvfa/Session.h"
 #include "host/kvlib/kvDateTimePicker.h"
 #include "host/kvlib/kvIniFile.h"
+#include "module/feeday/KvQAVIN_PLUS_list.h"
 #include "module/listframe/Base_ListFrame.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/ToolBar.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/controls/Panel.h"
 #include "platform/data/ADODataSet.h"
 #include "platform/data/Recordset.h"
 #include "platform/forms/Form.h"
@@ -146,7 +148,9 @@ void PluginTest::SetUp() {
 }
 
 void PluginTest::TearDown() {
-  // The window goes before the library that made it.
+  // The window and the host's lists go before the library that made them.
+  FreeObject(Host);
+  Host = nullptr;
   FreeObject(Window);
   Window = nullptr;
   SetSaveFolderPresenter(FSavedFolder);
@@ -167,6 +171,41 @@ TCustomForm* PluginTest::OpenWindow() {
   Window->Show();
   Headless::Pump();
   return Window;
+}
+
+bool THostSource::GetParams(std::string& AParams) {
+  Asked.push_back(AParams);
+  if (!Answer) return false;
+  AParams = Params;
+  return true;
+}
+
+void PluginTest::MakeHost() {
+  Host = New<TForm>(nullptr);
+  Host->SetBounds(0, 0, 760, 400);
+  Host->SetCaption("宿主");
+  auto* bar = new TToolBar(Host);
+  bar->SetParent(Host);
+  bar->SetAlign(alTop);
+  bar->SetShowCaptions(true);
+  ExportButton = new TToolButton(Host);
+  ExportButton->SetParent(bar);
+  HostPanel = new TPanel(Host);
+  HostPanel->SetParent(Host);
+  HostPanel->SetAlign(alClient);
+  Host->Show();
+}
+
+TListDriver PluginTest::PlaceList(THostSource* Source) {
+  const TGetParamsEvent event =
+      Source != nullptr ? TGetParamsEvent::Bind<&THostSource::GetParams>(Source) : TGetParamsEvent();
+  TCustomFrame* frame = Plugin.ShowQavinPlusList(HostPanel, 7, event.Method().Code, event.Method().Data);
+  EXPECT_NE(frame, nullptr);
+  const TListDriver list(frame);
+  ExportButton->SetAction(list.Action("actExcel"));
+  list.Grid()->SetFocus();
+  Headless::Pump();
+  return list;
 }
 
 std::vector<TCustomFrame*> PluginTest::Lists() const {

@@ -29,6 +29,7 @@
 class TAction;
 class TDBGridEh;
 class TCustomADODataSet;
+class TPanel;
 class TToolButton;
 
 // A fee settlement day record as "QAVIN_PLUS_LIST" answers it.
@@ -70,6 +71,15 @@ class TListDriver {
   TPoint CellCentre(const std::string& FieldName, int ID) const;
 };
 
+// The parameter source of a host that shows the list alone: it answers
+// Params, or False when it has none, and keeps the texts it was asked with.
+struct THostSource {
+  std::string Params;
+  bool Answer = true;
+  std::vector<std::string> Asked;
+  bool GetParams(std::string& AParams);
+};
+
 class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -77,6 +87,13 @@ class PluginTest : public ::testing::Test {
 
   // A main window made through SHOW_QAVIN_PLUS, shown and its posted messages handled.
   TCustomForm* OpenWindow();
+  // A shown form of the host's with a tool bar and a panel for a list alone.
+  void MakeHost();
+  // A list placed alone in the host's panel through SHOW_QAVIN_PLUS_LIST with
+  // the source (none when null), its grid focused and the host's export
+  // button bound to its export action.
+  TListDriver PlaceList(THostSource* Source);
+
   // The window's list frames.
   std::vector<TCustomFrame*> Lists() const;
   // The window's only list.
@@ -112,6 +129,9 @@ class PluginTest : public ::testing::Test {
 
   TPluginScope Plugin;
   TCustomForm* Window = nullptr;
+  TForm* Host = nullptr;
+  TPanel* HostPanel = nullptr;
+  TToolButton* ExportButton = nullptr;
   std::unique_ptr<TkvMsgBoxRecorder> Boxes;
   std::string Folder;
   bool SaveAnswer = true;
