@@ -38,15 +38,13 @@
 #include "platform/win/DynLib.h"
 #include "platform/win/MessageQueue.h"
 #include "server/BusinessServer.h"
-#include "server/ServerDates.h"
-#include "server/SqliteDb.h"
 
 namespace {
 
 constexpr int kRows = 100000;
 constexpr int kRounds = 5;
 constexpr const char* kPassword = "bench-pw";
-constexpr const char* kRequest = "<param FundID=\"1001\" BeginDate=\"1960-01-01\" EndDate=\"2100-12-31\"/>";
+constexpr const char* kRequest = "<param FundID=\"1001\" BeginDate=\"1900-01-01\" EndDate=\"2100-12-31\"/>";
 
 using TShowQavinPlus = TCustomForm* (*)(const char16_t*, std::int32_t, std::int32_t*);
 
@@ -55,8 +53,9 @@ using TShowQavinPlus = TCustomForm* (*)(const char16_t*, std::int32_t, std::int3
   std::exit(2);
 }
 
-// A server file with 100,000 records of 1001 (25,000 days of each fee
-// category) and a user who may do everything with them.
+// A server file with 100,000 records of 1001, entered as the editor enters
+// them: monthly settlement days 1 … 25 of each fee category over 1,000
+// months, and a user who may do everything with them.
 struct TBenchServer {
   std::string Folder;
   TBusinessServer Server;
@@ -74,21 +73,17 @@ struct TBenchServer {
     Server.AddUser("bench", "测试", kPassword);
     Server.Grant("bench", 1001, 7);
     Server.GrantForm("bench", "TFrmQAVIN_PLUS", 7);
-    TSqliteDb db;
-    db.Open(Folder + "/kv.db");
-    TSqliteTransaction tx(db);
-    TSqliteStmt insert(db,
-                       "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
-                       "D_CREATED, D_CHANGED) VALUES (1001, ?, 2, ?, ?, 2, '1', NULL, '2025-01-01T00:00:00', "
-                       "'2025-01-01T00:00:00')");
-    const int fees[] = {1, 2, 3, 99};
-    const int first = DayOf(1960, 1, 1);
-    for (int i = 0; i < kRows; ++i) {
-      insert.Reset();
-      insert.Bind(1, fees[i % 4]).Bind(2, IsoDate(first + i / 4)).Bind(3, i % 30);
-      insert.Run();
-    }
-    tx.Commit();
+    const TSession session = Server.OpenTrustedSession("bench").Session;
+    for (const char* fee : {"1", "2", "3", "99"})
+      for (int day = 1; day <= 25; ++day) {
+        const std::string d = std::to_string(day), dd = (day < 10 ? "0" : "") + d;
+        const TCallResult r = Server.Call(session, "QAVIN_PLUS_ADD",
+                                          std::string("<Param ItemID=\"0\" FundID=\"1001\" Fylb=\"") + fee +
+                                              "\" Jsfs=\"2\" Txts=\"" + d + "\" sDate=\"1940-01-01\" eDate=\"2023-04-30\" sDay=\"" +
+                                              d + "\" rqms=\"0\" stmpDay=\"" + dd + "\"/>");
+        if (r.Result < 0) Fail(r.Message);
+      }
+    Server.Logout(session);
   }
   ~TBenchServer() {
     Server.Close();
@@ -133,7 +128,7 @@ TCustomForm* OpenAndLoad(TShowQavinPlus Show) {
   window->SetBounds(0, 0, 1044, 529);
   window->Show();
   Headless::Pump();
-  Part<TkvfDateTimePicker>(window, "dtBeginDate")->SetDateTime(EncodeDate(1960, 1, 1));
+  Part<TkvfDateTimePicker>(window, "dtBeginDate")->SetDateTime(EncodeDate(1900, 1, 1));
   Part<TkvfDateTimePicker>(window, "dtEndDate")->SetDateTime(EncodeDate(2100, 12, 31));
   SendMessage(window->Handle(), WM_USER + 570, 9999, 1001);
   Headless::Pump();
