@@ -6,8 +6,6 @@
 #include <map>
 
 #include "host/kvfa/FrameworkUtils.h"
-#include "host/kvfa/Session.h"
-#include "host/kvfa/inproc/InProcessTransport.h"
 #include "host/kvlib/kvComboBox.h"
 #include "host/kvlib/kvDateTimePicker.h"
 #include "platform/actions/ToolBar.h"
@@ -16,13 +14,11 @@
 #include "platform/controls/Buttons.h"
 #include "platform/controls/CurrencyEdit.h"
 #include "platform/data/ADODataSet.h"
-#include "server/BusinessServer.h"
+#include "tests/module/feeday/DemoServer.h"
 #include "tests/module/feeday/UserSteps.h"
 #include "tests/module/feeday/plugin/PluginFixture.h"
 
 namespace {
-
-const char* const kPassword = "plugin-test-pw";
 
 // A stored record as the server lists it.
 struct TStored {
@@ -37,17 +33,9 @@ class ServerTest : public PluginTest {
   void SetUp() override {
     PluginTest::SetUp();
     if (HasFatalFailure()) return;
-    TServerOptions options;
-    options.DemoPassword = kPassword;
-    std::string why;
-    ASSERT_TRUE(FServer.Open(Folder + "/kv.db", options, &why)) << why;
-    FServer.SetDatabaseDate("2025-06-30");
-    SetBusinessTransport(std::make_shared<TInProcessTransport>(FServer));
-    ASSERT_TRUE(LoginSession("admin", kPassword, why)) << why;
+    FServer.Open(Folder, "2025-06-30");
   }
   void TearDown() override {
-    LogoutSession();
-    SetBusinessTransport(nullptr);
     FServer.Close();
     PluginTest::TearDown();
   }
@@ -79,7 +67,7 @@ class ServerTest : public PluginTest {
     EXPECT_TRUE(Boxes->Boxes().empty()) << BoxLines().front();
   }
 
-  TBusinessServer FServer;
+  TDemoServer FServer;
 };
 
 TEST_F(ServerTest, RecordsAddedEditedAndDeletedInTheWindowChangeTheServer) {
