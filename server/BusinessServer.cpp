@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 
+#include "platform/base/SysUtils.h"
 #include "server/MethodContext.h"
 #include "server/Passwords.h"
 #include "server/Request.h"
@@ -42,14 +43,6 @@ bool MakeParentFolders(const std::string& path, std::string& message) {
   return true;
 }
 
-std::string Trimmed(std::string s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.back())) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && blank(s[i])) ++i;
-  return s.substr(i);
-}
-
 // The value of "key = value" in the settings text: a byte-order mark at the
 // start, blank lines and comments ("#", ";") are skipped, blanks around the
 // value dropped and one pair of matching quotes around it removed, so a
@@ -58,12 +51,12 @@ std::string SettingValue(std::string_view text, std::string_view key) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
     const std::size_t nl = text.find('\n');
-    const std::string line = Trimmed(std::string(text.substr(0, nl)));
+    const std::string line = Trim(std::string(text.substr(0, nl)));
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const std::size_t eq = line.find('=');
-    if (eq == std::string::npos || Trimmed(line.substr(0, eq)) != key) continue;
-    std::string value = Trimmed(line.substr(eq + 1));
+    if (eq == std::string::npos || Trim(line.substr(0, eq)) != key) continue;
+    std::string value = Trim(line.substr(eq + 1));
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
       value = value.substr(1, value.size() - 2);
     return value;
@@ -107,7 +100,7 @@ TCallResult Failure(int code, std::string message) {
 
 }  // namespace
 
-struct TBusinessServer::Impl {
+struct TBusinessServer::TImpl {
   TSqliteDb Db;
   std::map<std::uint64_t, int> Sessions;  // token -> user ID
 
@@ -126,7 +119,7 @@ struct TBusinessServer::Impl {
   TLoginResult SessionFor(std::string_view code, const std::string* password);
 };
 
-TBusinessServer::TBusinessServer() : FImpl(std::make_unique<Impl>()) {}
+TBusinessServer::TBusinessServer() : FImpl(std::make_unique<TImpl>()) {}
 
 TBusinessServer::~TBusinessServer() = default;
 
@@ -175,7 +168,7 @@ bool TBusinessServer::IsOpen() const { return FImpl->Db.IsOpen(); }
 
 const std::string& TBusinessServer::DatabasePath() const { return FImpl->Db.Path(); }
 
-TLoginResult TBusinessServer::Impl::SessionFor(std::string_view code, const std::string* password) {
+TLoginResult TBusinessServer::TImpl::SessionFor(std::string_view code, const std::string* password) {
   TLoginResult r;
   if (!Db.IsOpen()) {
     r.Message = "业务数据库未打开";

@@ -9,6 +9,7 @@
 #include "platform/actions/Action.h"
 #include "platform/actions/ImageList.h"
 #include "platform/actions/Menus.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/data/ADODataSet.h"
 #include "platform/forms/Screen.h"
@@ -106,18 +107,6 @@ namespace {
 // The pictures of the frame's image list: a strip of 36 × 34 pictures.
 constexpr const char* ImagesResource = "Base_ListFrame_Images.bmp";
 
-// Keeps the screen cursor as it was for the life of a scope, showing Cursor meanwhile.
-class TScreenCursorScope {
- public:
-  explicit TScreenCursorScope(TCursor Cursor) : FSaved(Screen()->Cursor()) { Screen()->SetCursor(Cursor); }
-  ~TScreenCursorScope() { Screen()->SetCursor(FSaved); }
-  TScreenCursorScope(const TScreenCursorScope&) = delete;
-  TScreenCursorScope& operator=(const TScreenCursorScope&) = delete;
-
- private:
-  TCursor FSaved;
-};
-
 }  // namespace
 
 TBaseListFrame::TBaseListFrame(TComponent* AOwner)
@@ -160,18 +149,16 @@ void TBaseListFrame::RefreshNode(const Variant& NodeID) {
   }
   // Enables what this reload disabled, whatever the handler did to it or bound
   // instead (unless it was freed meanwhile).
-  struct TEnableAgain {
-    TBaseListFrame* Frame;
-    TDataSet* OuterDisabled;
-    ~TEnableAgain() {
-      if (TDataSet* disabled = Frame->FDisabledDataSet) {
-        Frame->RemoveFreeNotification(disabled);
-        disabled->EnableControls();
-      }
-      Frame->FDisabledDataSet = OuterDisabled;
+  TScopeGuard enableAgain([this, outerDisabled] {
+    if (TDataSet* disabled = FDisabledDataSet) {
+      RemoveFreeNotification(disabled);
+      disabled->EnableControls();
     }
-  } enableAgain{this, outerDisabled};
-  TScreenCursorScope hourGlass(crHourGlass);
+    FDisabledDataSet = outerDisabled;
+  });
+  const TCursor savedCursor = Screen()->Cursor();
+  Screen()->SetCursor(crHourGlass);
+  TScopeGuard restoreCursor([savedCursor] { Screen()->SetCursor(savedCursor); });
 
   Variant key = NodeID;
   int fallbackRecNo = -1;
@@ -212,13 +199,6 @@ void TBaseListFrame::Notification(TComponent* AComponent, TOperation Operation) 
 void TBaseListFrame::RefreshList() { RefreshNode(Null()); }
 
 // --- properties ----------------------------------------------------------------------------------
-
-bool TBaseListFrame::FindEnabled() const { return acFind != nullptr && acFind->OnExecute().Assigned(); }
-
-void TBaseListFrame::SetFindEnabled(bool Value) {
-  if (acFind == nullptr || Value == FindEnabled()) return;
-  acFind->SetOnExecute(Value ? TNotifyEvent::Bind<&TBaseListFrame::acFindExecute>(this) : TNotifyEvent());
-}
 
 void TBaseListFrame::SetLookField(const std::string& Value) {
   if (Value == FLookField) return;

@@ -14,17 +14,17 @@
 #include "platform/data/CellTest.h"
 #include "platform/data/RecordStore.h"
 
-namespace kvdata {
+namespace kv_data {
 
 class TFilterExpr {
  public:
   // Parses the criteria; EDatabaseError with the reason and the position
   // (1-based) when they are not a valid expression or name an unknown field.
-  static std::unique_ptr<TFilterExpr> Compile(std::string_view text, const TRecordStore& store);
+  static std::unique_ptr<TFilterExpr> Compile(std::string_view AText, const TRecordStore& Store);
   // Parses a single clause ("Name = 'x'"), as Find accepts it.
-  static std::unique_ptr<TFilterExpr> CompileClause(std::string_view text, const TRecordStore& store);
+  static std::unique_ptr<TFilterExpr> CompileClause(std::string_view AText, const TRecordStore& Store);
 
-  bool Matches(const TRecordStore& store, std::uint32_t row) const { return Eval(FRoot, store, row); }
+  bool Matches(const TRecordStore& Store, std::uint32_t Row) const { return Eval(FRoot, Store, Row); }
   const std::string& Text() const { return FText; }
 
  private:
@@ -33,7 +33,7 @@ class TFilterExpr {
     int Left = -1, Right = -1;
     TCellTest Test;
   };
-  bool Eval(int node, const TRecordStore& store, std::uint32_t row) const;
+  bool Eval(int Node, const TRecordStore& Store, std::uint32_t Row) const;
   friend class TFilterParser;
 
   std::string FText;
@@ -41,4 +41,4 @@ class TFilterExpr {
   int FRoot = -1;
 };
 
-}  // namespace kvdata
+}  // namespace kv_data

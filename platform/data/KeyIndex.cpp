@@ -5,7 +5,7 @@
 
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -32,25 +32,25 @@ std::uint64_t decimalHash(const TDecimal& d) {
 
 }  // namespace
 
-TKeyIndex::TKeyIndex(std::vector<int> cols, bool ci) : FColumns(std::move(cols)), FCi(ci) {}
+TKeyIndex::TKeyIndex(std::vector<int> Cols, bool Ci) : FColumns(std::move(Cols)), FCi(Ci) {}
 
-std::uint64_t TKeyIndex::HashRow(const TRecordStore& store, std::uint32_t row) const {
+std::uint64_t TKeyIndex::HashRow(const TRecordStore& Store, std::uint32_t Row) const {
   std::uint64_t h = 0;
   for (int col : FColumns) {
     std::uint64_t v;
-    if (store.IsNull(col, row)) {
+    if (Store.IsNull(col, Row)) {
       v = kNullHash;
     } else {
-      switch (store.Kind(col)) {
-        case TCellKind::Int32: v = static_cast<std::uint64_t>(std::int64_t(store.Int32(col, row))); break;
-        case TCellKind::Boolean: v = store.Int32(col, row) != 0 ? 1 : 0; break;
+      switch (Store.Kind(col)) {
+        case TCellKind::Int32: v = static_cast<std::uint64_t>(std::int64_t(Store.Int32(col, Row))); break;
+        case TCellKind::Boolean: v = Store.Int32(col, Row) != 0 ? 1 : 0; break;
         case TCellKind::Int64:
-        case TCellKind::Currency: v = static_cast<std::uint64_t>(store.Int64(col, row)); break;
+        case TCellKind::Currency: v = static_cast<std::uint64_t>(Store.Int64(col, Row)); break;
         case TCellKind::Double:
-        case TCellKind::Date: v = doubleBits(store.Double(col, row)); break;
-        case TCellKind::Decimal: v = decimalHash(store.Decimal(col, row)); break;
-        case TCellKind::String: v = HashText(store.Text(col, row), FCi); break;
-        case TCellKind::Bytes: v = HashText(store.Text(col, row), false); break;
+        case TCellKind::Date: v = doubleBits(Store.Double(col, Row)); break;
+        case TCellKind::Decimal: v = decimalHash(Store.Decimal(col, Row)); break;
+        case TCellKind::String: v = HashText(Store.Text(col, Row), FCi); break;
+        case TCellKind::Bytes: v = HashText(Store.Text(col, Row), false); break;
         default: v = 0; break;  // variants compare across kinds: one bucket, confirmed one by one
       }
     }
@@ -59,9 +59,9 @@ std::uint64_t TKeyIndex::HashRow(const TRecordStore& store, std::uint32_t row) c
   return h;
 }
 
-std::uint64_t TKeyIndex::HashKey(const std::vector<TCellTest>& key) const {
+std::uint64_t TKeyIndex::HashKey(const std::vector<TCellTest>& Key) const {
   std::uint64_t h = 0;
-  for (const TCellTest& t : key) {
+  for (const TCellTest& t : Key) {
     std::uint64_t v;
     if (t.Null) {
       v = kNullHash;
@@ -84,9 +84,9 @@ std::uint64_t TKeyIndex::HashKey(const std::vector<TCellTest>& key) const {
   return h;
 }
 
-void TKeyIndex::Rehash(std::size_t buckets) {
+void TKeyIndex::Rehash(std::size_t Buckets) {
   std::size_t n = 1;
-  while (n < buckets) n <<= 1;
+  while (n < Buckets) n <<= 1;
   FHead.assign(n, 0);
   FMask = static_cast<std::uint32_t>(n - 1);
   // Inserted from the last row to the first, so chains run in row order.
@@ -97,13 +97,13 @@ void TKeyIndex::Rehash(std::size_t buckets) {
   }
 }
 
-void TKeyIndex::CatchUp(const TRecordStore& store) {
+void TKeyIndex::CatchUp(const TRecordStore& Store) {
   std::uint32_t from = IndexedRows();
-  std::uint32_t to = store.RowCount();
+  std::uint32_t to = Store.RowCount();
   if (from == to && !FHead.empty()) return;
   FHash.resize(to);
   FNext.resize(to);
-  for (std::uint32_t r = from; r < to; ++r) FHash[r] = static_cast<std::uint32_t>(HashRow(store, r));
+  for (std::uint32_t r = from; r < to; ++r) FHash[r] = static_cast<std::uint32_t>(HashRow(Store, r));
   if (FHead.size() < std::size_t(to) + 1 || FHead.empty()) {
     Rehash((std::size_t(to) + 1) * 2);
     return;
@@ -119,4 +119,4 @@ std::size_t TKeyIndex::MemoryBytes() const {
   return (FHash.capacity() + FNext.capacity() + FHead.capacity()) * sizeof(std::uint32_t);
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

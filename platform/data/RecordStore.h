@@ -15,7 +15,7 @@
 #include "platform/base/Variant.h"
 #include "platform/data/ColumnDef.h"
 
-namespace kvdata {
+namespace kv_data {
 
 // How a column's cells are stored and compared.
 enum class TCellKind : std::uint8_t {
@@ -31,25 +31,25 @@ enum class TCellKind : std::uint8_t {
   Variant,   // anything (adVariant columns)
 };
 
-TCellKind CellKindOf(TDataTypeEnum type);
+TCellKind CellKindOf(TDataTypeEnum Type);
 
 class TBitVector {
  public:
   std::size_t Size() const { return FSize; }
-  bool Get(std::size_t i) const { return (FWords[i >> 6] >> (i & 63)) & 1u; }
-  void Set(std::size_t i, bool v) {
-    if (v)
-      FWords[i >> 6] |= std::uint64_t(1) << (i & 63);
+  bool Get(std::size_t I) const { return (FWords[I >> 6] >> (I & 63)) & 1u; }
+  void Set(std::size_t I, bool V) {
+    if (V)
+      FWords[I >> 6] |= std::uint64_t(1) << (I & 63);
     else
-      FWords[i >> 6] &= ~(std::uint64_t(1) << (i & 63));
+      FWords[I >> 6] &= ~(std::uint64_t(1) << (I & 63));
   }
-  void PushBack(bool v) {
+  void PushBack(bool V) {
     if ((FSize & 63) == 0) FWords.push_back(0);
     ++FSize;
-    Set(FSize - 1, v);
+    Set(FSize - 1, V);
   }
-  void Resize(std::size_t n, bool v);
-  void Reserve(std::size_t n) { FWords.reserve((n + 63) / 64); }
+  void Resize(std::size_t N, bool V);
+  void Reserve(std::size_t N) { FWords.reserve((N + 63) / 64); }
   void ShrinkToFit() { FWords.shrink_to_fit(); }
   std::size_t MemoryBytes() const { return FWords.capacity() * sizeof(std::uint64_t); }
 
@@ -62,67 +62,67 @@ class TKeyIndex;
 
 class TRecordStore {
  public:
-  explicit TRecordStore(std::vector<TColumnDef> columns);
+  explicit TRecordStore(std::vector<TColumnDef> AColumns);
   ~TRecordStore();
   TRecordStore(const TRecordStore&) = delete;
   TRecordStore& operator=(const TRecordStore&) = delete;
 
   const std::vector<TColumnDef>& Columns() const { return FColumns; }
   int ColumnCount() const { return static_cast<int>(FColumns.size()); }
-  const TColumnDef& Column(int col) const { return FColumns[static_cast<std::size_t>(col)]; }
-  TCellKind Kind(int col) const { return FData[static_cast<std::size_t>(col)].Kind; }
+  const TColumnDef& Column(int Col) const { return FColumns[static_cast<std::size_t>(Col)]; }
+  TCellKind Kind(int Col) const { return FData[static_cast<std::size_t>(Col)].Kind; }
   std::uint32_t RowCount() const { return FRowCount; }
   // A number unique to this store in the process (bookmarks check it).
   std::uint64_t Serial() const { return FSerial; }
   // Column of that name, hidden ones included, compared without case; -1 when none.
-  int FindColumn(std::string_view name) const;
+  int FindColumn(std::string_view Name) const;
 
   // --- adding rows: AppendRow gives a row of Nulls, the setters fill it ---
-  void Reserve(std::size_t rows);
+  void Reserve(std::size_t Rows);
   std::uint32_t AppendRow();
-  void SetNull(int col, std::uint32_t row);
-  void SetInt32(int col, std::uint32_t row, std::int32_t v);    // Int32, Boolean
-  void SetInt64(int col, std::uint32_t row, std::int64_t v);    // Int64, Currency (raw)
-  void SetDouble(int col, std::uint32_t row, double v);         // Double, Date
-  void SetDecimal(int col, std::uint32_t row, const TDecimal& v);
-  void SetText(int col, std::uint32_t row, std::string_view v);  // String, Bytes
-  void SetVariant(int col, std::uint32_t row, const Variant& v);
+  void SetNull(int Col, std::uint32_t Row);
+  void SetInt32(int Col, std::uint32_t Row, std::int32_t V);    // Int32, Boolean
+  void SetInt64(int Col, std::uint32_t Row, std::int64_t V);    // Int64, Currency (raw)
+  void SetDouble(int Col, std::uint32_t Row, double V);         // Double, Date
+  void SetDecimal(int Col, std::uint32_t Row, const TDecimal& V);
+  void SetText(int Col, std::uint32_t Row, std::string_view V);  // String, Bytes
+  void SetVariant(int Col, std::uint32_t Row, const Variant& V);
   // Converts the value to the column's type; Null and Empty give Null.
   // EDatabaseError naming the column when the value does not suit it.
-  void SetValue(int col, std::uint32_t row, const Variant& v);
+  void SetValue(int Col, std::uint32_t Row, const Variant& V);
 
   // --- reading cells (row < RowCount; the typed readers need a non-null cell) ---
-  bool IsNull(int col, std::uint32_t row) const { return FData[std::size_t(col)].Null.Get(row); }
-  std::int32_t Int32(int col, std::uint32_t row) const { return FData[std::size_t(col)].I32[row]; }
-  std::int64_t Int64(int col, std::uint32_t row) const { return FData[std::size_t(col)].I64[row]; }
-  double Double(int col, std::uint32_t row) const { return FData[std::size_t(col)].F64[row]; }
-  const TDecimal& Decimal(int col, std::uint32_t row) const { return FData[std::size_t(col)].Dec[row]; }
-  std::string_view Text(int col, std::uint32_t row) const {
-    const TColumnData& d = FData[std::size_t(col)];
-    return std::string_view(d.Arena.data() + d.Off[row], d.Len[row]);
+  bool IsNull(int Col, std::uint32_t Row) const { return FData[std::size_t(Col)].Null.Get(Row); }
+  std::int32_t Int32(int Col, std::uint32_t Row) const { return FData[std::size_t(Col)].I32[Row]; }
+  std::int64_t Int64(int Col, std::uint32_t Row) const { return FData[std::size_t(Col)].I64[Row]; }
+  double Double(int Col, std::uint32_t Row) const { return FData[std::size_t(Col)].F64[Row]; }
+  const TDecimal& Decimal(int Col, std::uint32_t Row) const { return FData[std::size_t(Col)].Dec[Row]; }
+  std::string_view Text(int Col, std::uint32_t Row) const {
+    const TColumnData& d = FData[std::size_t(Col)];
+    return std::string_view(d.Arena.data() + d.Off[Row], d.Len[Row]);
   }
-  const Variant& VariantCell(int col, std::uint32_t row) const { return FData[std::size_t(col)].Var[row]; }
+  const Variant& VariantCell(int Col, std::uint32_t Row) const { return FData[std::size_t(Col)].Var[Row]; }
   // The cell as the platform's recordsets hand it out: integers as their
   // variant kinds, decimals exact (varDecimal), currency, dates (varDate),
   // strings as varOleStr, binary data as a byte array; Null for null cells.
-  Variant Value(int col, std::uint32_t row) const;
+  Variant Value(int Col, std::uint32_t Row) const;
   // The cell's text as the platform converts the value ("" for Null).
-  std::string ValueText(int col, std::uint32_t row) const;
+  std::string ValueText(int Col, std::uint32_t Row) const;
 
   // --- deleting ---
-  bool IsDeleted(std::uint32_t row) const { return FDeleted.Get(row); }
+  bool IsDeleted(std::uint32_t Row) const { return FDeleted.Get(Row); }
   // Marks a live row deleted and appends it to the deletion log.
-  void MarkDeleted(std::uint32_t row);
+  void MarkDeleted(std::uint32_t Row);
   std::uint32_t DeletedCount() const { return static_cast<std::uint32_t>(FDeletionLog.size()); }
   const std::vector<std::uint32_t>& DeletionLog() const { return FDeletionLog; }
 
   // --- key indexes (see KeyIndex.h) ---
   // Builds (once) a hash index over the columns; ci: strings compare without case.
-  void AddIndex(const std::vector<int>& cols, bool ci);
+  void AddIndex(const std::vector<int>& Cols, bool Ci);
   // An index over exactly these columns that can answer a lookup with the
   // given case rule (a case-insensitive index serves both), brought up to date
   // with appended rows; null when there is none.
-  const TKeyIndex* FindIndex(const std::vector<int>& cols, bool ci);
+  const TKeyIndex* FindIndex(const std::vector<int>& Cols, bool Ci);
 
   std::size_t MemoryBytes() const;
   void ShrinkToFit();
@@ -139,7 +139,7 @@ class TRecordStore {
     std::vector<Variant> Var;
     TBitVector Null;
   };
-  void Touch(std::uint32_t row);  // a cell of an indexed row changes: indexes go
+  void Touch(std::uint32_t Row);  // a cell of an indexed row changes: indexes go
 
   std::vector<TColumnDef> FColumns;
   std::vector<TColumnData> FData;
@@ -150,4 +150,4 @@ class TRecordStore {
   std::vector<std::unique_ptr<TKeyIndex>> FIndexes;
 };
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -15,7 +15,7 @@
 #include "platform/data/XmlFormat.h"
 #include "platform/data/XmlRecordsetWriter.h"
 
-using namespace kvdata;
+using namespace kv_data;
 
 namespace {
 
@@ -65,13 +65,13 @@ struct TNames {
 
 bool isTrue(const pugi::xml_attribute& a) {
   std::string_view v = a.value();
-  return SameText(v, "true", true) || v == "1" || v == "-1";
+  return SameText(v, "true") || v == "1" || v == "-1";
 }
 
 class TReader {
  public:
   TRecordsetPtr Load(std::string_view text) {
-    if (TrimBlanks(text).empty()) throw TLoadError{"the text is empty"};
+    if (TrimView(text).empty()) throw TLoadError{"the text is empty"};
     pugi::xml_parse_result res =
         FDoc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res)
@@ -119,10 +119,10 @@ class TReader {
       else
         continue;
       std::string_view uri = a.value();
-      if (SameText(uri, kNsSchema, true)) FN.S = prefix;
-      else if (SameText(uri, kNsDataTypes, true)) FN.Dt = prefix;
-      else if (SameText(uri, kNsRowset, true)) FN.Rs = prefix;
-      else if (SameText(uri, kNsRowSchema, true)) FN.Z = prefix;
+      if (SameText(uri, kNsSchema)) FN.S = prefix;
+      else if (SameText(uri, kNsDataTypes)) FN.Dt = prefix;
+      else if (SameText(uri, kNsRowset)) FN.Rs = prefix;
+      else if (SameText(uri, kNsRowSchema)) FN.Z = prefix;
     }
     FN.Make();
   }
@@ -171,7 +171,7 @@ class TReader {
       bool isLong = isTrue(TypeAttr(decl, FN.RsLong));
       c.Type = DataTypeFromXml(TypeAttr(decl, FN.DtType).value(), TypeAttr(decl, FN.RsDbType).value(), fixed, isLong);
       c.LongData = isLong;
-      base64.push_back(SameText(TypeAttr(decl, FN.DtType).value(), "bin.base64", true));
+      base64.push_back(SameText(TypeAttr(decl, FN.DtType).value(), "bin.base64"));
       c.DefinedSize = TypeAttr(decl, FN.DtMaxLength).as_int(0);
       c.Precision = TypeAttr(decl, FN.RsPrecision).as_int(0);
       c.NumericScale = TypeAttr(decl, FN.RsScale).as_int(0);
@@ -271,9 +271,9 @@ class TReader {
         break;
       }
       case TCellKind::Boolean: {
-        if (SameText(v, "true", true) || v == "1" || v == "-1")
+        if (SameText(v, "true") || v == "1" || v == "-1")
           FStore->SetInt32(c, r, 1);
-        else if (SameText(v, "false", true) || v == "0")
+        else if (SameText(v, "false") || v == "0")
           FStore->SetInt32(c, r, 0);
         else
           BadValue(c, value, attrName);
@@ -301,13 +301,13 @@ class TReader {
       }
       case TCellKind::Date: {
         TDateTime d;
-        if (!ParseXmlDateTime(TrimBlanks(v), d)) BadValue(c, value, attrName);
+        if (!ParseXmlDateTime(TrimView(v), d)) BadValue(c, value, attrName);
         FStore->SetDouble(c, r, d);
         break;
       }
       case TCellKind::Decimal: {
         TDecimal d;
-        std::string_view t = TrimBlanks(v);
+        std::string_view t = TrimView(v);
         if (!TDecimal::TryFromString(t, d)) {
           double x;
           if (!ParseDouble(t, x)) BadValue(c, value, attrName);
@@ -343,30 +343,30 @@ class TReader {
 
 }  // namespace
 
-TRecordsetPtr LoadRecordsetFromXml(std::string_view text, std::string* reason) {
+TRecordsetPtr LoadRecordsetFromXml(std::string_view Text, std::string* Reason) {
   try {
     TReader reader;
-    TRecordsetPtr rs = reader.Load(text);
-    if (reason) reason->clear();
+    TRecordsetPtr rs = reader.Load(Text);
+    if (Reason) Reason->clear();
     return rs;
   } catch (const TLoadError& e) {
-    if (reason) *reason = "Not an XML recordset: " + e.Reason;
+    if (Reason) *Reason = "Not an XML recordset: " + e.Reason;
   } catch (const std::bad_alloc&) {
-    if (reason) *reason = "Not enough memory to read the XML recordset";
+    if (Reason) *Reason = "Not enough memory to read the XML recordset";
   } catch (const std::exception& e) {
-    if (reason) *reason = std::string("Not an XML recordset: ") + e.what();
+    if (Reason) *Reason = std::string("Not an XML recordset: ") + e.what();
   }
   return nullptr;
 }
 
-std::string SaveRecordsetToXml(const TRecordset& rs) {
-  TXmlRecordsetWriter writer(rs.Columns());
-  const TRecordStore& store = rs.Store();
+std::string SaveRecordsetToXml(const TRecordset& Rs) {
+  TXmlRecordsetWriter writer(Rs.Columns());
+  const TRecordStore& store = Rs.Store();
   const int cols = store.ColumnCount();
   std::vector<Variant> values(static_cast<std::size_t>(cols));
-  const int n = rs.RecordCount();
+  const int n = Rs.RecordCount();
   for (int pos = 1; pos <= n; ++pos) {
-    std::uint32_t row = static_cast<std::uint32_t>(rs.RowAtPosition(pos));
+    std::uint32_t row = static_cast<std::uint32_t>(Rs.RowAtPosition(pos));
     for (int c = 0; c < cols; ++c) values[static_cast<std::size_t>(c)] = store.Value(c, row);
     writer.AddRow(values);
   }

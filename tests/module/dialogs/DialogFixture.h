@@ -31,8 +31,8 @@ class DialogTest : public ::testing::Test {
     return control;
   }
 
-  const std::vector<TkvMsgBoxRecorder::TEntry>& Boxes() const { return Recorder.Boxes(); }
+  const std::vector<TMessageBoxRecord>& Boxes() const { return Recorder.Boxes(); }
 
   std::unique_ptr<TBaseDialogForm, TObjectDeleter> Dialog;
-  TkvMsgBoxRecorder Recorder;
+  TMessageBoxRecorder Recorder;
 };

@@ -48,7 +48,7 @@ TEST_P(RequiredClassTest, EmptinessFollowsTheClassTable) {
   if (GetParam().Empty) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, "请输入『字段』");
-    EXPECT_EQ(Boxes()[0].Title, "提示");
+    EXPECT_EQ(Boxes()[0].Caption, "提示");
     EXPECT_EQ(Boxes()[0].Flags, 0x30);
     EXPECT_EQ(Dialog->ActiveControl(), control) << "the empty control takes the focus";
   } else {
@@ -264,7 +264,7 @@ TEST_F(DialogTest, MissingFieldIsReportedAndItsControlLeftAsItWas) {
   Dialog->FillControls(OneRecord().get(), {first, second}, {"VC_NONE", "L_INT"});
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].Text, "未找到字段『VC_NONE』");
-  EXPECT_EQ(Boxes()[0].Title, "错误");
+  EXPECT_EQ(Boxes()[0].Caption, "错误");
   EXPECT_EQ(Boxes()[0].Flags, 0x10);
   EXPECT_EQ(first->Text(), "old");
   EXPECT_EQ(second->Text(), "42") << "the fill goes on with the next pair";

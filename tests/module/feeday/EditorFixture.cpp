@@ -29,7 +29,7 @@ void EditorTest::SetUp() {
   Headless::Reset();
   Server = std::make_shared<TRecordingTransport>();
   SetBusinessTransport(Server);
-  Boxes = std::make_unique<TkvMsgBoxRecorder>();
+  Boxes = std::make_unique<TMessageBoxRecorder>();
   // No settings file: the business date is the database date.
   FSavedIni = IniFilename;
   IniFilename = "/nonexistent/kvhost.ini";

@@ -12,6 +12,7 @@
 
 #include "host/kvfa/RecordingTransport.h"
 #include "host/kvlib/kvMsgBox.h"
+#include "platform/backend/headless/Headless.h"
 #include "module/feeday/KvQAVIN_PLUS_Edit.h"
 #include "tests/module/feeday/UserSteps.h"
 
@@ -56,7 +57,7 @@ class EditorTest : public ::testing::Test {
   std::vector<std::string> BoxTexts() const;
 
   std::shared_ptr<TRecordingTransport> Server;
-  std::unique_ptr<TkvMsgBoxRecorder> Boxes;
+  std::unique_ptr<TMessageBoxRecorder> Boxes;
   bool StayedOpen = false;
 
  private:

@@ -295,7 +295,7 @@ TEST_P(LoadTest, DialogOpensWhateverTheReadAnswers) {
   });
   EXPECT_TRUE(StayedOpen);
   std::vector<std::string> boxes;
-  for (const auto& b : Boxes->Boxes()) boxes.push_back(b.Text + "|" + b.Title);
+  for (const auto& b : Boxes->Boxes()) boxes.push_back(b.Text + "|" + b.Caption);
   EXPECT_EQ(boxes, GetParam().Boxes);
 }
 

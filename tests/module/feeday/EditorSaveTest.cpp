@@ -49,7 +49,7 @@ std::vector<std::string> BoxesWithTitles(const EditorTest& T) {
   std::vector<std::string> out;
   for (const auto& b : T.Boxes->Boxes()) {
     EXPECT_EQ(b.Flags, 0x30) << b.Text;
-    out.push_back(b.Text + "|" + b.Title);
+    out.push_back(b.Text + "|" + b.Caption);
   }
   return out;
 }

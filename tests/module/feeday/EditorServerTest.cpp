@@ -63,7 +63,7 @@ class EditorServerTest : public ::testing::Test {
   TDemoServer FServer;
   std::string FFolder;
   std::string FSavedIni;
-  TkvMsgBoxRecorder FBoxes;
+  TMessageBoxRecorder FBoxes;
 };
 
 TEST_F(EditorServerTest, MonthlySettingBecomesRecordsAndAnEditChangesOneOfThem) {

@@ -290,6 +290,20 @@ TEST_F(ShownListFrameTest, CloseClosesTheFormAndRefreshReloads) {
   FreeObject(loose);
 }
 
+TEST_F(ListFrameTest, BroughtToTheFrontOnAWindowNotShownItStillLeadsTheActionLists) {
+  TTestListFrame* second = AddFrame();
+  ASSERT_EQ(Form->IndexOfActionList(second->ActionList1), 1);
+  // The frame cannot take the focus yet; bringing it to the front must not fail for that.
+  EXPECT_FALSE(second->CanFocus());
+  second->BringToFront();
+  EXPECT_EQ(Form->IndexOfActionList(second->ActionList1), 0);
+  EXPECT_EQ(Form->IndexOfActionList(Frame->ActionList1), 1);
+  // The window's own shortcuts now reach the frame in front first.
+  EXPECT_TRUE(Form->IsShortCut(VK_F5, {}));
+  EXPECT_EQ(second->RefreshCount, 1);
+  EXPECT_EQ(Frame->RefreshCount, 0);
+}
+
 TEST_F(ShownListFrameTest, F5GoesToTheFrameBroughtToTheFront) {
   TTestListFrame* second = AddFrame();
   second->RefreshList();

@@ -8,6 +8,7 @@
 #include "module/shell/kvPubUtils.h"
 #include "platform/actions/Menus.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/controls/PopupMenuWindow.h"
 #include "platform/data/Recordset.h"
 #include "platform/forms/Application.h"
 #include "platform/grid/DBGridEh.h"
@@ -147,6 +148,9 @@ void ShownListFrameTest::ClickTitle(const std::string& FieldName) {
 }
 
 TPopupMenu* ShownListFrameTest::OpenPopup() {
+  // A menu still open from the last popup would take the click to close itself.
+  auto& services = static_cast<THeadlessServices&>(HeadlessBackend()->Services());
+  if (services.MenuWindow() != nullptr && services.MenuWindow()->IsOpen()) Headless::PressKey(VK_ESCAPE);
   ClearLastPopupMenu();
   const TPoint p = CellCentre(ColOf("VC_NAME"), 1);
   EXPECT_TRUE(Headless::Click(Frame->DBGridEh1, p.X, p.Y, {}, mbRight));

@@ -11,7 +11,7 @@
 #include "platform/data/ADODataSet.h"
 #include "platform/rtl/Rtti.h"
 
-using datatest::FeeRecordset;
+using kv_test::FeeRecordset;
 
 namespace {
 

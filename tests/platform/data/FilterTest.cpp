@@ -5,8 +5,8 @@
 #include "DataFixtures.h"
 #include "platform/base/Exceptions.h"
 
-using datatest::FeeRecordset;
-using datatest::Ids;
+using kv_test::FeeRecordset;
+using kv_test::Ids;
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "DataFixtures.h"
 #include "platform/base/Exceptions.h"
 
-using datatest::FeeRecordset;
-using datatest::Ids;
+using kv_test::FeeRecordset;
+using kv_test::Ids;
 
 namespace {
 
 TEST(RecordsetCursor, EmptyViewHasBothEndsAndRefusesMoves) {
-  auto rs = TRecordset::Create(datatest::FeeColumns());
+  auto rs = TRecordset::Create(kv_test::FeeColumns());
   EXPECT_TRUE(rs->Bof());
   EXPECT_TRUE(rs->Eof());
   EXPECT_EQ(rs->RecordCount(), 0);
@@ -275,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLocateCase{"NumberGivenAsText", "L_ID", {"3"}, true, false, 3},
         TLocateCase{"TextThatIsNoNumber", "L_ID", {"x"}, true, false, 0},
         TLocateCase{"NullKey", "L_TXTS", {Null()}, true, false, 3},
-        TLocateCase{"DateKey", "D_JSRQ", {datatest::D(2024, 3, 1)}, true, false, 8},
-        TLocateCase{"DecimalKeyAnyScale", "N_JE", {datatest::Dec("1.5")}, true, false, 6},
+        TLocateCase{"DateKey", "D_JSRQ", {kv_test::D(2024, 3, 1)}, true, false, 8},
+        TLocateCase{"DecimalKeyAnyScale", "N_JE", {kv_test::Dec("1.5")}, true, false, 6},
         TLocateCase{"DoubleKeyOnDecimal", "N_JE", {-0.5}, true, false, 8},
         TLocateCase{"HiddenColumn", "ROWID", {"r3"}, true, false, 3}),
     [](const testing::TestParamInfo<TLocateCase>& i) { return std::string(i.param.Name); });

@@ -58,8 +58,8 @@ TEST(XmlRoundTrip, KeepsEveryTypeNullsAndAwkwardText) {
   rs->AddRow({1, Variant::FromSmallint(-32768), Variant::FromShortInt(-128), Variant::FromByte(255),
               Variant::FromWord(65535), Variant::FromLongWord(4294967295u), Variant(std::int64_t(-9223372036854775807LL)),
               Variant(std::int64_t(9223372036854775807LL)), Variant::FromSingle(0.1f), 0.1,
-              Variant(TCurrency::FromRaw(-922337203685477580LL)), datatest::Dec("-12345678901234.567891"),
-              datatest::Dec("0.0000000001"), datatest::Dec("99.99"), true,
+              Variant(TCurrency::FromRaw(-922337203685477580LL)), kv_test::Dec("-12345678901234.567891"),
+              kv_test::Dec("0.0000000001"), kv_test::Dec("99.99"), true,
               Variant::FromDate(EncodeDate(1899, 12, 29) - 0.25), Variant::FromDate(EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 123)),
               Variant::FromDate(EncodeDate(1, 1, 1)), Variant::FromDate(EncodeTime(12, 34, 56, 0)),
               "{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "ab  ", awkward, std::string(5000, 'x'), "张三丰",
@@ -68,7 +68,7 @@ TEST(XmlRoundTrip, KeepsEveryTypeNullsAndAwkwardText) {
   nulls[0] = 2;
   rs->AddRow(nulls);
   rs->AddRow({3, 0, 0, 0, 0, 0, 0, 0, Variant::FromSingle(3.4e38f), 1e300, Variant(TCurrency::FromRaw(1)),
-              datatest::Dec("0"), datatest::Dec("-7.5"), datatest::Dec("0.01"), false, Variant::FromDate(0),
+              kv_test::Dec("0"), kv_test::Dec("-7.5"), kv_test::Dec("0.01"), false, Variant::FromDate(0),
               Variant::FromDate(EncodeDate(9999, 12, 31)), Variant::FromDate(EncodeDate(2024, 1, 1)),
               Variant::FromDate(0), Null(), "", "", "", "", " lead", "", Bytes({16, 32}), Null(), Null(), "", ""});
 
@@ -112,13 +112,13 @@ TEST(XmlRoundTrip, KeepsEveryTypeNullsAndAwkwardText) {
 }
 
 TEST(XmlRoundTrip, SavesTheViewAsItStands) {
-  auto rs = datatest::FeeRecordset();
+  auto rs = kv_test::FeeRecordset();
   rs->SetFilter("L_FYLB = 1");
   rs->SetSort("L_ID DESC");
   rs->SetAbsolutePosition(2);
   auto back = LoadRecordsetFromXml(SaveRecordsetToXml(*rs), nullptr);
   ASSERT_TRUE(back);
-  EXPECT_EQ(datatest::Ids(*back), (std::vector<int>{8, 5, 2}));
+  EXPECT_EQ(kv_test::Ids(*back), (std::vector<int>{8, 5, 2}));
   EXPECT_EQ(rs->AbsolutePosition(), 2);
 }
 
@@ -312,7 +312,7 @@ TEST(XmlWriter, WritesExactAttributesAndRefusesMisuse) {
   TColumnDef id = Col("L_ID", adInteger), txt = Col("VC", adVarWChar, 20), day = Col("D_JSRQ", adDBTimeStamp),
              amt = Col("N_JE", adNumeric, 0, 20, 6);
   TXmlRecordsetWriter w({id, txt, day, amt});
-  w.AddRow({7, "a&b<c>\"d'e\tf\ng\x02", Variant::FromDate(EncodeDate(2024, 3, 20)), datatest::Dec("-0.000001")});
+  w.AddRow({7, "a&b<c>\"d'e\tf\ng\x02", Variant::FromDate(EncodeDate(2024, 3, 20)), kv_test::Dec("-0.000001")});
   w.AddRow({8, Null(), Variant(), 1.25});
   EXPECT_THROW(w.AddRow({1, "x"}), EDatabaseError);
   EXPECT_THROW(w.AddRow({"abc", "x", Null(), Null()}), EDatabaseError);

@@ -117,6 +117,29 @@ TEST_F(ModalTest, DialogLeftOpenWithNothingToDoIsAnError) {
   EXPECT_EQ(HeadlessBackend()->ModalCount() > 0, true);
 }
 
+TEST_F(ModalTest, StallOfADialogOpenedByAHandlerEndsTheOuterLoopUnreported) {
+  // The inner loop's error passes the catch-alls of the window procedure and
+  // the message loop (they hand errors to HandleException, which lets it on).
+  std::unique_ptr<TForm> inner(New<TForm>(nullptr));
+  inner->SetName("Inner");
+  auto openInner = [&](TObject*) { inner->ShowModal(); };
+  Ok->SetModalResult(mrNone);
+  Ok->SetOnClick(TNotifyEvent::Of(openInner));
+  TModalHookScope hook([&](TCustomForm* form) {
+    if (form == Dialog.get()) Headless::Click(Ok);
+  });
+  try {
+    Dialog->ShowModal();
+    FAIL() << "no error";
+  } catch (const EModalStall& e) {
+    EXPECT_NE(std::string(e.what()).find("'Inner'"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(HeadlessBackend()->MessageBoxes().empty());
+  EXPECT_FALSE(inner->Visible());
+  EXPECT_FALSE(Dialog->Visible());
+  EXPECT_FALSE(Dialog->FormState().Contains(fsModal));
+}
+
 TEST_F(ModalTest, CloseQueryCanKeepTheDialogOpen) {
   int asked = 0;
   auto query = [&](TObject*, bool& canClose) {
