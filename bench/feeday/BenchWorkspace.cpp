@@ -11,16 +11,13 @@
 // The paths run alternately on the same warm heap and the medians are
 // compared. A small driver, so that the output is just these lines; it exits
 // non-zero when a floor is missed.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "bench/BenchFigures.h"
 #include "host/kvfa/Session.h"
 #include "host/kvfa/inproc/InProcessTransport.h"
 #include "host/kvlib/kvDateTimePicker.h"
@@ -92,17 +89,6 @@ struct TBenchServer {
   }
 };
 
-double Seconds(const std::function<void()>& Work) {
-  const auto t0 = std::chrono::steady_clock::now();
-  Work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 template <class T>
 T* Part(TComponent* Owner, const char* Name) {
   auto* part = dynamic_cast<T*>(Owner->FindComponent(Name));
@@ -162,13 +148,6 @@ std::string Position(TCustomFrame* List) {
   return out;
 }
 
-bool Report(const char* What, double Bare, double Path, double Floor) {
-  const bool ok = Path <= Floor * Bare;
-  std::printf("%-52s %9.1f ms  bare %7.1f ms  ratio %5.2f  (floor %.1f)  %s\n", What, Path * 1e3, Bare * 1e3, Path / Bare,
-              Floor, ok ? "ok" : "MISSED");
-  return ok;
-}
-
 }  // namespace
 
 int main() {
@@ -183,29 +162,26 @@ int main() {
   auto show = reinterpret_cast<TShowQavinPlus>(GetProcAddress(plugin, "SHOW_QAVIN_PLUS"));
   const TSession session = bench.Server.OpenTrustedSession("bench").Session;
 
-  std::size_t replyBytes = 0;
-  auto bare = [&] {
-    const TCallResult reply = bench.Server.Call(session, "QAVIN_PLUS_LIST", kRequest);
-    replyBytes = reply.Data.size();
-    TRecordsetPtr rows = LoadRecordsetFromXml(reply.Data, nullptr);
-    if (rows == nullptr || rows->RecordCount() != kRows) Fail("the bare reply holds no 100,000 records");
-  };
-
-  std::printf("main window, %d records of one account set through the embedded server; medians of %d runs\n\n", kRows,
-              kRounds);
+  std::printf("main window, %d records of one account set through the embedded server; medians of %d interleaved\n",
+              kRows, kRounds);
+  std::printf("runs (spread: slowest / fastest run)\n\n");
+  std::printf("%-44s %22s %22s\n", "", "bare call and parse", "the window");
   bool all = true;
 
-  std::vector<double> bareRuns, openRuns, reloadRuns;
   TCustomForm* window = nullptr;
-  for (int i = 0; i < kRounds; ++i) {
-    bareRuns.push_back(Seconds(bare));
-    FreeObject(window);
-    openRuns.push_back(Seconds([&] { window = OpenAndLoad(show); }));
-  }
+  std::size_t replyBytes = 0;
+  const TPath bare{[] {}, [&] {
+                     const TCallResult reply = bench.Server.Call(session, "QAVIN_PLUS_LIST", kRequest);
+                     replyBytes = reply.Data.size();
+                     TRecordsetPtr rows = LoadRecordsetFromXml(reply.Data, nullptr);
+                     if (rows == nullptr || rows->RecordCount() != kRows) Fail("the bare reply holds no 100,000 records");
+                   }};
+  const TPath open{[&] { FreeObject(window); }, [&] { window = OpenAndLoad(show); }};
+  bare.Work();  // the file's pages and the server's statements warm
+  all &= Report("opening the window and loading the records", Interleaved(bare, open, kRounds), 3, 1e3, "ms");
   TCustomFrame* list = ListOf(window);
   if (DataOf(list)->RecordCount() != kRows) Fail("the window shows no 100,000 records");
-  std::printf("reply %.1f MB\n", replyBytes / 1e6);
-  all &= Report("opening the window and loading the records", Median(bareRuns), Median(openRuns), 3);
+  std::printf("  the reply: %.1f MB of XML\n", replyBytes / 1e6);
 
   // A record deep in the list current, it and the one above selected.
   DataOf(list)->SetRecNo(60000);
@@ -214,17 +190,13 @@ int main() {
   ClickRow(list, 59999, {ssCtrl});
   const std::string before = Position(list);
   bool kept = true;
-  bareRuns.clear();
-  for (int i = 0; i < kRounds; ++i) {
-    bareRuns.push_back(Seconds(bare));
-    reloadRuns.push_back(Seconds([&] {
-      if (!Headless::PressKey(VK_F5)) Fail("F5 reached no window");
-      Canvas().Clear();
-      Headless::PaintControl(Part<TDBGridEh>(list, "DBGridEh1"), &Canvas());
-    }));
-    kept &= Position(list) == before;
-  }
-  all &= Report("reloading the same list", Median(bareRuns), Median(reloadRuns), 3);
+  const TPath reload{[] {}, [&] {
+                       if (!Headless::PressKey(VK_F5)) Fail("F5 reached no window");
+                       Canvas().Clear();
+                       Headless::PaintControl(Part<TDBGridEh>(list, "DBGridEh1"), &Canvas());
+                       kept &= Position(list) == before;
+                     }};
+  all &= Report("reloading the same list (F5)", Interleaved(bare, reload, kRounds), 3, 1e3, "ms");
   std::printf("  %s before, %s after  %s\n", before.c_str(), Position(list).c_str(), kept ? "ok" : "MISSED");
   all &= kept;
 

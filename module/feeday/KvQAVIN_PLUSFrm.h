@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/kvfa/BusinessFormIntf.h"
-#include "platform/actions/TreeNodes.h"
+#include "platform/controls/TreeNodes.h"
 #include "platform/forms/Form.h"
 #include "platform/win/Messages.h"
 

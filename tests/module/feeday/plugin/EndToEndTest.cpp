@@ -8,7 +8,7 @@
 #include "host/kvfa/FrameworkUtils.h"
 #include "host/kvlib/kvComboBox.h"
 #include "host/kvlib/kvDateTimePicker.h"
-#include "platform/actions/ToolBar.h"
+#include "platform/controls/ToolBar.h"
 #include "platform/backend/desktop/Snapshot.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/controls/Buttons.h"

@@ -8,7 +8,7 @@
 #include "host/kvfa/ComboBook.h"
 #include "module/listframe/Base_ListFrame.h"
 #include "platform/actions/Action.h"
-#include "platform/actions/ToolBar.h"
+#include "platform/controls/ToolBar.h"
 #include "platform/backend/desktop/Snapshot.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/controls/Panel.h"

@@ -14,7 +14,7 @@
 #include "module/feeday/KvQAVIN_PLUS_list.h"
 #include "module/listframe/Base_ListFrame.h"
 #include "platform/actions/Action.h"
-#include "platform/actions/ToolBar.h"
+#include "platform/controls/ToolBar.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/controls/Panel.h"
 #include "platform/data/ADODataSet.h"
@@ -124,7 +124,7 @@ void PluginTest::SetUp() {
   std::string folder = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kvplugin-XXXXXX";
   ASSERT_NE(mkdtemp(folder.data()), nullptr);
   Folder = folder;
-  Boxes = std::make_unique<TkvMsgBoxRecorder>();
+  Boxes = std::make_unique<TMessageBoxRecorder>();
   // No settings file: the business date is the database date.
   FSavedIni = IniFilename;
   IniFilename = Folder + "/kvhost.ini";
@@ -272,7 +272,7 @@ std::string PluginTest::WorkbookRows(const std::string& Path) {
 
 std::vector<std::string> PluginTest::BoxLines() const {
   std::vector<std::string> lines;
-  for (const auto& box : Boxes->Boxes()) lines.push_back(box.Text + "|" + box.Title + "|" + std::to_string(box.Flags));
+  for (const auto& box : Boxes->Boxes()) lines.push_back(box.Text + "|" + box.Caption + "|" + std::to_string(box.Flags));
   return lines;
 }
 

@@ -19,7 +19,7 @@
 
 #include "host/kvfa/RecordingTransport.h"
 #include "host/kvfa/RepActions.h"
-#include "host/kvlib/kvMsgBox.h"
+#include "platform/backend/headless/Headless.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Variant.h"
 #include "platform/forms/Form.h"
@@ -132,7 +132,7 @@ class PluginTest : public ::testing::Test {
   TForm* Host = nullptr;
   TPanel* HostPanel = nullptr;
   TToolButton* ExportButton = nullptr;
-  std::unique_ptr<TkvMsgBoxRecorder> Boxes;
+  std::unique_ptr<TMessageBoxRecorder> Boxes;
   std::string Folder;
   bool SaveAnswer = true;
   // The printouts handed over: title and whether a preview was asked.
