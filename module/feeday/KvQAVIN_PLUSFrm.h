@@ -111,11 +111,20 @@ class TFrmQAVIN_PLUS : public TForm, public IKvBusinessForm {
   void acReportUpdate(TObject* Sender);
 
   // --- published handlers ---
+  // The pictures, the business date in both date pickers, and the window's
+  // print and export actions on their buttons.
   void FormCreate(TObject* Sender);
+  // Hides the tree's panel, builds the tree and posts WM_OPENDEFAULT.
   void FormShow(TObject* Sender);
+  // Refuses every collapse.
   void tvYwlbCollapsing(TObject* Sender, TTreeNode* Node, bool& AllowCollapse);
+  // Allows only a node with a creator or a list: folders are never selected.
   void tvYwlbChanging(TObject* Sender, TTreeNode* Node, bool& AllowChange);
+  // The selected leaf's list, made the first time (update handlers, sorting,
+  // rights handler), brought to the front with the tool bar bound to it, and
+  // reloaded. Nothing while the window is being destroyed.
   void tvYwlbChange(TObject* Sender, TTreeNode* Node);
+  // The account set or a date changed: the selected node's list reloads.
   void cbztbhChange(TObject* Sender);
   void ParamEdtChange(TObject* Sender);
 
