@@ -91,3 +91,23 @@ function(kv_precompile_std target)
     target_precompile_headers(${target} PRIVATE ${KV_STD_PCH})
   endif()
 endfunction()
+
+# kv_check_layers(): a target that fails the build when an include points from
+# a lower layer to a higher one (the table is in cmake/CheckLayers.cmake). It
+# runs again only after a source changed; the libraries build after it.
+function(kv_check_layers)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/platform/*.cpp
+       ${CMAKE_SOURCE_DIR}/server/*.h ${CMAKE_SOURCE_DIR}/server/*.cpp
+       ${CMAKE_SOURCE_DIR}/host/*.h ${CMAKE_SOURCE_DIR}/host/*.cpp
+       ${CMAKE_SOURCE_DIR}/module/*.h ${CMAKE_SOURCE_DIR}/module/*.cpp)
+  set(_stamp ${CMAKE_BINARY_DIR}/layers.stamp)
+  add_custom_command(
+    OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${_stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${_src} ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking that includes follow the layers"
+    VERBATIM)
+  add_custom_target(kv_layers ALL DEPENDS ${_stamp})
+endfunction()

@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/base/SysUtils.h"
 #include "server/MethodContext.h"
 #include "server/Passwords.h"
 #include "server/Request.h"
@@ -46,14 +47,6 @@ bool MakeParentFolders(const std::string& path, std::string& message) {
   return true;
 }
 
-std::string Trimmed(std::string s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.back())) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && blank(s[i])) ++i;
-  return s.substr(i);
-}
-
 // The value of "key = value" in the settings text: a byte-order mark at the
 // start, blank lines and comments ("#", ";") are skipped, blanks around the
 // value dropped and one pair of matching quotes around it removed, so a
@@ -62,12 +55,12 @@ std::string SettingValue(std::string_view text, std::string_view key) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
     const std::size_t nl = text.find('\n');
-    const std::string line = Trimmed(std::string(text.substr(0, nl)));
+    const std::string line = Trim(std::string(text.substr(0, nl)));
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const std::size_t eq = line.find('=');
-    if (eq == std::string::npos || Trimmed(line.substr(0, eq)) != key) continue;
-    std::string value = Trimmed(line.substr(eq + 1));
+    if (eq == std::string::npos || Trim(line.substr(0, eq)) != key) continue;
+    std::string value = Trim(line.substr(eq + 1));
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
       value = value.substr(1, value.size() - 2);
     return value;
@@ -114,7 +107,7 @@ void PauseBeforeRetry(int attempt) {
 
 }  // namespace
 
-struct TBusinessServer::Impl {
+struct TBusinessServer::TImpl {
   std::unique_ptr<TDb> Connection;
   TStorageSpec Storage;
   TServerOptions Options;
@@ -140,7 +133,7 @@ struct TBusinessServer::Impl {
                   std::string_view request);
 };
 
-TBusinessServer::TBusinessServer() : FImpl(std::make_unique<Impl>()) {}
+TBusinessServer::TBusinessServer() : FImpl(std::make_unique<TImpl>()) {}
 
 TBusinessServer::~TBusinessServer() { Close(); }
 
@@ -210,7 +203,7 @@ const TStorageSpec& TBusinessServer::Storage() const { return FImpl->Storage; }
 
 bool TBusinessServer::WasCreated() const { return FImpl->Created; }
 
-TLoginResult TBusinessServer::Impl::SessionFor(std::string_view code, const std::string* password) {
+TLoginResult TBusinessServer::TImpl::SessionFor(std::string_view code, const std::string* password) {
   TLoginResult r;
   if (!IsOpen()) {
     r.Message = "业务数据库未打开";
@@ -299,8 +292,8 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
 }
 
 // One attempt of a call: the session as stored now, then the method.
-TCallResult TBusinessServer::Impl::Run(const TSession& session, std::string_view method, TMethodHandler handler,
-                                       std::string_view request) {
+TCallResult TBusinessServer::TImpl::Run(const TSession& session, std::string_view method, TMethodHandler handler,
+                                        std::string_view request) {
   const std::string hash = SessionTokenHash(session.Token);
   const TStoredSession s = FindSession(Db(), hash);
   if (!s.Found || (session.UserID != 0 && session.UserID != s.UserID)) {

@@ -196,6 +196,6 @@ class TBusinessServer {
   void SetDatabaseDate(std::string_view date);
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> FImpl;
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
 };

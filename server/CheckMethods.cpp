@@ -22,10 +22,7 @@ struct TPeriodQuestion {
 TPeriodQuestion ReadPeriodQuestion(TMethodContext& ctx, const TRequest& r) {
   TPeriodQuestion p;
   p.AccountSet = r.Id("FundID");
-  p.FeeCategory = static_cast<int>(r.Int("sFylb", -2147483647, 2147483647));
-  if (!IsFeeCategory(p.FeeCategory)) {
-    throw ERequestError("费用类别代码无效（应为1、2、3或99）：" + std::to_string(p.FeeCategory));
-  }
+  p.FeeCategory = r.Code("sFylb", kFeeCategoryCode);
   p.Start = r.Date("sDate");
   p.End = r.Date("eDate");
   if (BookRights(ctx, p.AccountSet) < 0) {
@@ -41,10 +38,7 @@ int Count(TMethodContext& ctx, const char* sql, const TPeriodQuestion& p) {
 }
 
 TCallResult CheckRecords(TMethodContext& ctx, const TRequest& r) {
-  const int method = static_cast<int>(r.Int("sJsfs", -2147483647, 2147483647));
-  if (!IsSettleMethod(method)) {
-    throw ERequestError("结算方式代码无效（应为1、2、3或99）：" + std::to_string(method));
-  }
+  r.Code("sJsfs", kSettleMethodCode);  // checked, though the count does not depend on it
   const TPeriodQuestion p = ReadPeriodQuestion(ctx, r);
   const int n = Count(ctx,
                       "SELECT COUNT(*) FROM qavin_plus WHERE L_ZTBH = ? AND L_FYLB = ? "

@@ -5,6 +5,7 @@
 
 #include "platform/data/XmlRecordsetWriter.h"
 #include "server/ServerDates.h"
+#include "server/SettlementRules.h"
 #include "server/Storage.h"
 #include "server/TradingCalendar.h"
 
@@ -30,6 +31,10 @@ std::vector<std::string> AllMethodNames() {
   }
   return names;
 }
+
+const TCodeRule kFeeCategoryCode{"费用类别", "1、2、3或99", IsFeeCategory};
+const TCodeRule kSettleMethodCode{"结算方式", "1、2、3或99", IsSettleMethod};
+const TCodeRule kDateModeCode{"日期模式", "0、1、2或3", IsDateMode};
 
 int BookRights(TMethodContext& ctx, int accountSet) {
   TDbStmt q(ctx.Db, "SELECT L_RIGHTS FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");

@@ -10,9 +10,9 @@
 #include "platform/base/Variant.h"
 #include "platform/data/ColumnDef.h"
 #include "server/BusinessServer.h"
+#include "server/Request.h"
 
 class TDb;
-class TRequest;
 class TTradingCalendar;
 
 struct TMethodContext {
@@ -71,6 +71,13 @@ TTradingCalendar LoadCalendar(TDb& db);
 std::string NowStamp();
 // The day of a stored "yyyy-mm-dd" text; 0 when it is not one.
 int StoredDay(std::string_view text);
+
+// ---- codes ---------------------------------------------------------------------
+
+// The codes of fee categories, settlement methods and date modes (TRequest::Code).
+extern const TCodeRule kFeeCategoryCode;
+extern const TCodeRule kSettleMethodCode;
+extern const TCodeRule kDateModeCode;
 
 // ---- replies ------------------------------------------------------------------
 

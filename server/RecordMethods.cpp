@@ -37,22 +37,6 @@ void ReadRecord(const TDbStmt& q, std::vector<Variant>& row) {
   }
 }
 
-int FeeCategory(const TRequest& r, const char* name) {
-  const int code = static_cast<int>(r.Int(name, -2147483647, 2147483647));
-  if (!IsFeeCategory(code)) {
-    throw ERequestError("费用类别代码无效（应为1、2、3或99）：" + std::to_string(code));
-  }
-  return code;
-}
-
-int SettleMethod(const TRequest& r, const char* name) {
-  const int code = static_cast<int>(r.Int(name, -2147483647, 2147483647));
-  if (!IsSettleMethod(code)) {
-    throw ERequestError("结算方式代码无效（应为1、2、3或99）：" + std::to_string(code));
-  }
-  return code;
-}
-
 struct TStoredRecord {
   int ID = 0;
   int AccountSet = 0;
@@ -147,13 +131,12 @@ TAddRequest ReadAddRequest(const TRequest& r) {
   TAddRequest a;
   r.Id("ItemID");  // "0" for a new record; checked, not used
   a.AccountSet = r.Id("FundID");
-  a.FeeCategory = FeeCategory(r, "Fylb");
-  a.Method = SettleMethod(r, "Jsfs");
+  a.FeeCategory = r.Code("Fylb", kFeeCategoryCode);
+  a.Method = r.Code("Jsfs", kSettleMethodCode);
   a.Reminder = r.ReminderDays("Txts");
   a.Start = r.Date("sDate");
   a.End = r.Date("eDate");
-  a.Mode = static_cast<int>(r.Int("rqms", -2147483647, 2147483647));
-  if (!IsDateMode(a.Mode)) throw ERequestError("日期模式代码无效（应为0、1、2或3）：" + std::to_string(a.Mode));
+  a.Mode = r.Code("rqms", kDateModeCode);
   if (IsPeriodicMethod(a.Method)) {
     a.Day = static_cast<int>(r.Int("sDay", 1, 31));
     // The two-digit day repeats sDay; a request where they differ is garbled.
@@ -230,7 +213,7 @@ TCallResult Edit(TMethodContext& ctx, const TRequest& r) {
   const int accountSet = r.Id("FundID");
   const int reminder = r.ReminderDays("Txts");
   const int day = r.Date("sDate");
-  const int feeCategory = FeeCategory(r, "L_FYLB");
+  const int feeCategory = r.Code("L_FYLB", kFeeCategoryCode);
   TDbTransaction tx(ctx.Db);
   const TStoredRecord rec = LoadRecord(ctx, id);
   // The rights that count are those on the stored account set; a request

@@ -4,21 +4,16 @@
 
 #include <pugixml.hpp>
 
+#include "platform/base/SysUtils.h"
 #include "server/ServerDates.h"
 
 namespace {
 
 std::string Quoted(const char* name) { return std::string("“") + name + "”"; }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // Optional sign and decimal digits; false on anything else or on overflow.
 bool ParseWhole(std::string_view s, std::int64_t& out) {
-  s = TrimBlanks(s);
+  s = TrimView(s);
   bool negative = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
     negative = s.front() == '-';
@@ -36,12 +31,12 @@ bool ParseWhole(std::string_view s, std::int64_t& out) {
 
 }  // namespace
 
-struct TRequest::Impl {
+struct TRequest::TImpl {
   pugi::xml_document Doc;
   pugi::xml_node Root;
 };
 
-TRequest::TRequest(std::string_view text) : FImpl(std::make_unique<Impl>()) {
+TRequest::TRequest(std::string_view text) : FImpl(std::make_unique<TImpl>()) {
   const pugi::xml_parse_result r =
       FImpl->Doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) {
@@ -79,6 +74,16 @@ std::int64_t TRequest::Int(const char* name, std::int64_t min, std::int64_t max)
   return v;
 }
 
+int TRequest::Integer(const char* name) const { return static_cast<int>(Int(name, -2147483647, 2147483647)); }
+
+int TRequest::Code(const char* name, const TCodeRule& rule) const {
+  const int code = Integer(name);
+  if (!rule.Accepts(code)) {
+    throw ERequestError(std::string(rule.What) + "代码无效（应为" + rule.Allowed + "）：" + std::to_string(code));
+  }
+  return code;
+}
+
 int TRequest::Id(const char* name) const { return static_cast<int>(Int(name, 0, 2147483647)); }
 
 std::vector<int> TRequest::IdList(const char* name) const {
@@ -113,7 +118,7 @@ int TRequest::Date(const char* name) const {
 
 int TRequest::ReminderDays(const char* name) const {
   const std::string text = Text(name);
-  const std::string_view s = TrimBlanks(text);
+  const std::string_view s = TrimView(text);
   // Digits in groups of three after the first group, or plain digits.
   std::string digits;
   bool ok = !s.empty();

@@ -14,6 +14,14 @@
 // A request the server refuses: malformed, incomplete or out of range.
 KV_DECLARE_EXCEPTION(ERequestError, Exception);
 
+// The codes a parameter may carry: What names them and Allowed lists them in
+// the refusal ("费用类别", "1、2、3或99"); Accepts tells a valid code.
+struct TCodeRule {
+  const char* What;
+  const char* Allowed;
+  bool (*Accepts)(int code);
+};
+
 class TRequest {
  public:
   // Parses the text; ERequestError when it is not one well-formed element.
@@ -29,6 +37,10 @@ class TRequest {
   // A whole number within [min, max]; ERequestError when missing, not a
   // number or outside the range.
   std::int64_t Int(const char* name, std::int64_t min, std::int64_t max) const;
+  // A whole number within the range of an int (−2^31+1 … 2^31−1).
+  int Integer(const char* name) const;
+  // An Integer the rule accepts; ERequestError "<What>代码无效（应为<Allowed>）：<code>" otherwise.
+  int Code(const char* name, const TCodeRule& rule) const;
   // An account-set or record number (0 … 2^31−1).
   int Id(const char* name) const;
   // One or several numbers separated by commas (blanks around each allowed),
@@ -42,6 +54,6 @@ class TRequest {
   int ReminderDays(const char* name) const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> FImpl;
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
 };

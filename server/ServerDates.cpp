@@ -3,6 +3,8 @@
 // never goes through floating-point dates.
 #include "server/ServerDates.h"
 
+#include "platform/base/SysUtils.h"
+
 namespace {
 
 // Days from 1899-12-30 to 1970-01-01.
@@ -26,12 +28,6 @@ bool ReadDigits(std::string_view s, std::size_t pos, std::size_t count, int& out
   }
   out = v;
   return true;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
 }
 
 void PutDigits(char* out, int value, int count) {
@@ -85,7 +81,7 @@ int IsoWeekday(int day) {
 bool IsWeekend(int day) { return IsoWeekday(day) >= 6; }
 
 bool ParseRequestDate(std::string_view text, int& day) {
-  const std::string_view s = TrimBlanks(text);
+  const std::string_view s = TrimView(text);
   int y = 0, m = 0, d = 0;
   if (s.size() == 8) {
     if (!ReadDigits(s, 0, 4, y) || !ReadDigits(s, 4, 2, m) || !ReadDigits(s, 6, 2, d)) return false;

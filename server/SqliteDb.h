@@ -2,7 +2,9 @@
 // bound parameters only, errors as exceptions. The connection is set up for
 // several processes on one file: WAL journal and a busy timeout; a write
 // transaction is BEGIN IMMEDIATE, so that writers queue on the busy timeout
-// instead of failing on a lock upgrade.
+// instead of failing on a lock upgrade. The first connection of the process
+// gives SQLite a page cache of its own, so that small writes do not make the
+// heap shrink and grow (see SqliteDb.cpp).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 // delete (LoadDesk.h), and the database is checked afterwards: nothing
 // lost, no duplicates, no failed call. Then they only add, and pgbench runs
 // the bare SQL of the same add (its twelve inserts in one transaction) with
-// the same number of clients: the service's cost per add must stay within 3
-// times that of the bare SQL. Bounded in time; it stops the instances
+// the same number of clients: the service's cost per add (its mean time at
+// that load) must stay within 3 times that of the bare SQL. Bounded in time; it stops the instances
 // itself. Needs $KV_TEST_PG (scripts/bench starts a throw-away cluster);
 // without it, it says so and ends.
 //
@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchKit.h"
 #include "bench/bizload/LoadDesk.h"
 #include "platform/win/DynLib.h"
 #include "server/BusinessServer.h"
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
       plans.push_back(p);
     }
   }
-  int failures = 0;
+  int status = 0;
   {
     const TInstance a(folder, 1, conninfo), b(folder, 2, conninfo);
     for (std::size_t d = 0; d < plans.size(); ++d) plans[d].Url = (d % 2 ? b : a).Url();
@@ -242,7 +243,6 @@ int main(int argc, char** argv) {
                 "expected\n",
                 mixed.Failed, mixed.Lost, mixed.Duplicates, rows, wrong);
     if (!mixed.FirstProblem.empty()) std::printf("  first problem: %s\n", mixed.FirstProblem.c_str());
-    failures += mixed.Failed + mixed.Lost + mixed.Duplicates + wrong;
 
     // Only adds, from a year after those of the first part.
     for (TDeskPlan& p : plans) {
@@ -251,7 +251,6 @@ int main(int argc, char** argv) {
     }
     const double addSeconds = std::max(3.0, seconds / 2);
     const TSummary adds = RunDesks(plans, addSeconds);
-    failures += adds.Failed;
     std::printf("  adds only, %.0f s:\n", addSeconds);
     PrintRow("add", adds.Add, addSeconds);
 
@@ -260,25 +259,30 @@ int main(int argc, char** argv) {
     const std::string command = PgBench() + " -n -M prepared -c " + std::to_string(deskCount) + " -j 8 -T " +
                                 std::to_string(int(addSeconds)) + " -f " + script + " \"" + conninfo + "\" >" +
                                 folder + "/pgbench.out 2>&1";
-    const int status = std::system(command.c_str());
+    const int pgbench = std::system(command.c_str());
     const std::string out = ReadAll(folder + "/pgbench.out");
     const double bareMs = Figure(out, "latency average = ");
     const double bareTps = Figure(out, "tps = ");
-    if (status != 0 || bareMs <= 0) Fail("pgbench failed: " + out);
+    if (pgbench != 0 || bareMs <= 0) Fail("pgbench failed: " + out);
     const double serviceMs = Mean(adds.Add);
-    const double ratio = serviceMs / bareMs;
     std::printf("  pgbench, the add's bare SQL (12 prepared inserts, one transaction), %d clients: %.1f per s, mean %.2f ms\n",
                 deskCount, bareTps, bareMs);
-    std::printf("  cost per add: service %.2f ms, bare SQL %.2f ms, ratio %.2f (target at most %.2f: %s)\n", serviceMs,
-                bareMs, ratio, kTarget, ratio <= kTarget ? "met" : "NOT met");
-    if (const char* summary = std::getenv("KV_BENCH_SUMMARY")) {
-      std::ofstream(summary, std::ios::app) << "bench_bizload\tcost per add, " << deskCount << " desks\t" << serviceMs
-                                            << " ms\t" << bareMs << " ms\t" << ratio << "\t" << kTarget << "\t"
-                                            << (ratio <= kTarget ? "met" : "missed") << "\n";
-    }
-    if (ratio > kTarget) ++failures;
+    std::printf("\n");
+    kvbench::TReport report("bench_bizload");
+    report.Note("calls of " + std::to_string(deskCount) + " desks on 2 instances",
+                std::to_string(int(double(all.size()) / seconds)) + " per s, p50 " +
+                    kvbench::Ms(Percentile(all, 0.5) / 1000) + ", p99 " + kvbench::Ms(Percentile(all, 0.99) / 1000));
+    const int wrongs = mixed.Failed + mixed.Lost + mixed.Duplicates + wrong + adds.Failed;
+    report.Figure("lost, doubled or failed calls", std::to_string(mixed.Lost) + " lost, " +
+                                                       std::to_string(mixed.Duplicates) + " doubled, " +
+                                                       std::to_string(mixed.Failed + adds.Failed) + " failed, " +
+                                                       std::to_string(wrong) + " desks wrong",
+                  wrongs, 1, "none", 0);
+    report.Figure("cost per add, " + std::to_string(deskCount) + " desks", kvbench::Ms(serviceMs / 1000), serviceMs, bareMs,
+                  "pgbench bare SQL " + kvbench::Ms(bareMs / 1000), kTarget);
+    status = report.Finish();
   }
   OpenStorage(TStorageSpec::Postgres(base), 10000)->Exec("DROP SCHEMA " + schema + " CASCADE");
   std::system(("rm -rf " + folder).c_str());
-  return failures == 0 ? 0 : 1;
+  return status;
 }

@@ -36,7 +36,7 @@ void TkvComboBook::SetMultiSelect(bool Value) {
   if (FMultiSelect == Value) return;
   std::string chosen = ValueText();
   FMultiSelect = Value;
-  if (FLoaded) RefreshBooks();
+  if (FLoaded) ListBooks();
   // One choice only from now on: keep the first.
   if (!Value && chosen.find(',') != std::string::npos) SetValueText(chosen.substr(0, chosen.find(',')));
 }
@@ -44,7 +44,7 @@ void TkvComboBook::SetMultiSelect(bool Value) {
 void TkvComboBook::SetShowAllSelect(bool Value) {
   if (FShowAllSelect == Value) return;
   FShowAllSelect = Value;
-  if (FLoaded) RefreshBooks();
+  if (FLoaded) ListBooks();
 }
 
 void TkvComboBook::SetShowEditButton(bool Value) {
@@ -58,9 +58,8 @@ void TkvComboBook::EnsureBooks() {
 }
 
 void TkvComboBook::RefreshBooks() {
-  // Reading the list is not the user's doing: OnChange only when the choice is lost.
-  std::string chosen = FLoaded ? ValueText() : std::string();
   FLoaded = true;
+  FBooks.clear();
   FRights.clear();
   TXMLOperator op("<param/>");
   op.SetElement("", {"BookType"}, {FBookType});
@@ -68,20 +67,32 @@ void TkvComboBook::RefreshBooks() {
   std::string msg;
   TRecordsetPtr rs;
   if (BussinessMethod("KV_GetBookList", op.XML(), data, msg) >= 0) rs = LoadRecordsetFromXml(VarToStr(data), nullptr);
-  Items()->BeginUpdate();
-  Clear();
-  if (HasAllEntry()) AddItemValue(kAllCaption, "");
   if (rs && rs->FindColumn("L_ZTBH") >= 0) {
     int nameCol = rs->FindColumn("VC_NAME"), rightsCol = rs->FindColumn("L_RIGHTS");
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
       Variant number = rs->Value("L_ZTBH");
       if (number.IsNull()) continue;
-      int n = number.AsInteger();
-      std::string name = nameCol >= 0 ? VarToStr(rs->Value(nameCol)) : std::string();
-      AddItemValue(IntToStr(n) + "_" + name, IntToStr(n));
+      TBook book;
+      book.Number = number.AsInteger();
+      book.Name = nameCol >= 0 ? VarToStr(rs->Value(nameCol)) : std::string();
       Variant rights = rightsCol >= 0 ? rs->Value(rightsCol) : Variant();
-      FRights[n] = rights.IsNull() || rights.IsEmpty() ? 0 : rights.AsInteger() & 7;
+      book.Rights = rights.IsNull() || rights.IsEmpty() ? 0 : rights.AsInteger() & 7;
+      FRights[book.Number] = book.Rights;
+      FBooks.push_back(std::move(book));
     }
+  }
+  ListBooks();
+}
+
+void TkvComboBook::ListBooks() {
+  // Listing is not the user's doing: OnChange only when the choice is lost.
+  std::string chosen = ValueText();
+  Items()->BeginUpdate();
+  Clear();
+  if (HasAllEntry()) AddItemValue(kAllCaption, "");
+  for (const TBook& book : FBooks) {
+    if (FEntryID == 1 && (book.Rights & 1) == 0) continue;  // entering data needs the edit right
+    AddItemValue(IntToStr(book.Number) + "_" + book.Name, IntToStr(book.Number));
   }
   Items()->EndUpdate();
   SetChecksSilently(ChecksFor(chosen));
@@ -119,14 +130,10 @@ void TkvComboBook::SetValueText(const std::string& Value) {
   ApplyChecks(ChecksFor(Value));
 }
 
-int TkvComboBook::EntryID() const {
-  std::string v = ValueText();
-  return StrToIntDef(v.substr(0, v.find(',')), 0);
-}
-
 void TkvComboBook::SetEntryID(int Value) {
-  if (ComponentState().Contains(csLoading) && Value == 0) return;  // the design value: nothing chosen
-  SetValueText(Value == 0 ? std::string() : IntToStr(Value));
+  if (FEntryID == Value) return;
+  FEntryID = Value;
+  if (FLoaded) ListBooks();
 }
 
 int TkvComboBook::GetBookGrant(int AccountSet) {
@@ -137,8 +144,9 @@ int TkvComboBook::GetBookGrant(int AccountSet) {
 }
 
 int TkvComboBook::Grant() {
-  int chosen = EntryID();
-  return chosen == 0 && ValueText().empty() ? 0 : GetBookGrant(chosen);
+  std::string chosen = ValueText();
+  if (chosen.empty()) return 0;
+  return GetBookGrant(StrToIntDef(chosen.substr(0, chosen.find(',')), 0));
 }
 
 void TkvComboBook::Click() {

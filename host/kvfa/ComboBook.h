@@ -8,6 +8,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/kvlib/kvComboBox.h"
 
@@ -32,9 +33,11 @@ class TkvComboBook : public TkvCheckComboBox {
   TNotifyEvent OnEditClick() const { return FOnEditClick; }
   void SetOnEditClick(TNotifyEvent Value) { FOnEditClick = Value; }
 
-  // The chosen account set's number (the first one with MultiSelect); 0 for none.
-  int EntryID() const;
-  // Chooses the account set of that number (0 or an unknown number: none); OnChange when the choice changed.
+  // 1: only the sets whose rights bits include 1 (edit) are listed, for
+  // entering data; 0 (the default) or any other value: every visible set.
+  int EntryID() const { return FEntryID; }
+  // Stores the mode and, once the list has been read, lists it anew: a
+  // chosen set that is no longer listed is dropped (OnChange then).
   void SetEntryID(int Value);
 
   // The chosen numbers joined by ","; "" when none.
@@ -65,14 +68,23 @@ class TkvComboBook : public TkvCheckComboBox {
  private:
   bool HasAllEntry() const { return FMultiSelect && FShowAllSelect; }
   TRect EditButtonRect() const;
+  // Fills the entries from the sets read, as EntryID, MultiSelect and ShowAllSelect say, keeping the choice.
+  void ListBooks();
   // One flag per entry: the entries of the numbers listed (only the first without MultiSelect).
   std::vector<bool> ChecksFor(const std::string& Numbers) const;
 
   std::string FBookType;
+  int FEntryID = 0;
   bool FMultiSelect = false;
   bool FShowAllSelect = false;
   bool FShowEditButton = false;
   bool FLoaded = false;
-  std::map<int, int> FRights;  // number → rights bits, as listed
+  struct TBook {
+    int Number = 0;
+    std::string Name;
+    int Rights = 0;
+  };
+  std::vector<TBook> FBooks;   // as read, in the server's order
+  std::map<int, int> FRights;  // number → rights bits, as read (also of sets EntryID leaves out)
   TNotifyEvent FOnEditClick;
 };

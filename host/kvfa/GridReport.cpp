@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/Columns.h"
@@ -80,10 +81,7 @@ TGridReport ReadGridReport(TCustomDBGridEh* Grid, const std::string& Title) {
   if (ds == nullptr || !ds->Active()) return r;
   // Each record is read through the fields' display record, so the cursor
   // (and whatever the user looks at) stays where it is.
-  struct TDisplayScope {
-    TDataSet* DS;
-    ~TDisplayScope() { DS->SetDisplayRecNo(0); }
-  } scope{ds};
+  TScopeGuard backToCursor([ds] { ds->SetDisplayRecNo(0); });
   const int count = ds->RecordCount();
   r.Rows.reserve(static_cast<std::size_t>(count));
   for (int recNo = 1; recNo <= count; ++recNo) {

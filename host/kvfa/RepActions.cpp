@@ -17,8 +17,8 @@
 #include "host/kvfa/Session.h"
 #include "host/kvlib/kvMsgBox.h"
 #include "platform/base/DateTime.h"
-#include "platform/base/ScopeGuard.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/forms/Control.h"
 

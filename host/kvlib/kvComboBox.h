@@ -101,6 +101,8 @@ class TkvCheckComboBox : public TkvCustomComboBox {
   void SetValueText(const std::string& Value) override;
   // The captions of the checked entries joined by ",", as the box shows them.
   std::string CheckedCaptions() const;
+  // Empties the entries, their values and the checks.
+  void Clear() override;
 
  protected:
   // A pick from the list toggles that entry (exclusive in single-choice descendants).
@@ -108,8 +110,6 @@ class TkvCheckComboBox : public TkvCustomComboBox {
   void Select() override {}
   bool OwnDisplayText(std::string& Text) const override;
   void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
-  // Empties the entries and the checks.
-  void Clear() override;
   // Applies a new set of checks; raises OnChange when it differs.
   void ApplyChecks(std::vector<bool> Checks);
   // Replaces the checks without a notification (a descendant refilling its entries).

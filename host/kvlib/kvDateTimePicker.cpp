@@ -1,11 +1,11 @@
 // TkvfCommonCalendar, TkvfDateTimePicker and TkvfMonthCalendar.
 #include "host/kvlib/kvDateTimePicker.h"
 
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/win/Messages.h"
 
 KV_IMPLEMENT_CLASS(TkvfCommonCalendar) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("Checked", &TDateTimePicker::Checked, &TkvfCommonCalendar::SetChecked);
   b.Prop("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate);
   b.Prop("DateTime", &TDateTimePicker::DateTime, &TkvfCommonCalendar::SetDateTime);

@@ -1,7 +1,5 @@
 // The list frame's core (see Base_ListFrame.h): construction, properties,
-// key values and the reload. The record commands are in
-// Base_ListFrameCommands.cpp, the column configuration strings in
-// Base_ListFrameColumns.cpp.
+// key values and the reload. The other units of the frame are named there.
 #include "module/listframe/Base_ListFrame.h"
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "platform/actions/Action.h"
 #include "platform/actions/ImageList.h"
 #include "platform/actions/Menus.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/data/ADODataSet.h"
 #include "platform/forms/Screen.h"
@@ -67,6 +66,12 @@ KV_IMPLEMENT_CLASS(TBaseListFrame) {
   b.Method<&TBaseListFrame::acCloseExecute>("acCloseExecute");
   b.Method<&TBaseListFrame::acSelectUpdate>("acSelectUpdate");
   b.Method<&TBaseListFrame::acFindUpdate>("acFindUpdate");
+  b.Method<&TBaseListFrame::SelectColumnGetCellParams>("SelectColumnGetCellParams");
+  b.Method<&TBaseListFrame::GridTitleClick>("GridTitleClick");
+  b.Method<&TBaseListFrame::GridMouseDown>("GridMouseDown");
+  b.Method<&TBaseListFrame::GridTitleBtnClick>("GridTitleBtnClick");
+  b.Method<&TBaseListFrame::ColumnMenuPopup>("ColumnMenuPopup");
+  b.Method<&TBaseListFrame::ColumnMenuItemClick>("ColumnMenuItemClick");
 
   b.Field("DBGridEh1", &TBaseListFrame::DBGridEh1);
   b.Field("dsData", &TBaseListFrame::dsData);
@@ -102,18 +107,6 @@ namespace {
 // The pictures of the frame's image list: a strip of 36 × 34 pictures.
 constexpr const char* ImagesResource = "Base_ListFrame_Images.bmp";
 
-// Keeps the screen cursor as it was for the life of a scope, showing Cursor meanwhile.
-class TScreenCursorScope {
- public:
-  explicit TScreenCursorScope(TCursor Cursor) : FSaved(Screen()->Cursor()) { Screen()->SetCursor(Cursor); }
-  ~TScreenCursorScope() { Screen()->SetCursor(FSaved); }
-  TScreenCursorScope(const TScreenCursorScope&) = delete;
-  TScreenCursorScope& operator=(const TScreenCursorScope&) = delete;
-
- private:
-  TCursor FSaved;
-};
-
 }  // namespace
 
 TBaseListFrame::TBaseListFrame(TComponent* AOwner)
@@ -142,20 +135,7 @@ void TBaseListFrame::Create() {
       if (action->Hint().empty() && !action->Caption().empty()) action->SetHint(action->Caption());
 }
 
-// --- virtual operations -----------------------------------------------------------------------
-
-void TBaseListFrame::WriteMultiSelect(bool Value) {
-  if (Value == MultiSelect()) return;
-  AnchorRecNo = -1;
-  if (Value)
-    SelectedKeys = std::make_unique<TVariantList>();
-  else
-    SelectedKeys.reset();
-}
-
-void TBaseListFrame::WriteVerifyEnabled(bool Value) { FVerifyEnabled = Value; }
-
-void TBaseListFrame::WriteVerifyModes(TVerifyModes Value) { FVerifyModes = Value; }
+// --- the reload ------------------------------------------------------------------------------------
 
 void TBaseListFrame::RefreshNode(const Variant& NodeID) {
   if (!FOnRefresh) return;
@@ -169,18 +149,16 @@ void TBaseListFrame::RefreshNode(const Variant& NodeID) {
   }
   // Enables what this reload disabled, whatever the handler did to it or bound
   // instead (unless it was freed meanwhile).
-  struct TEnableAgain {
-    TBaseListFrame* Frame;
-    TDataSet* OuterDisabled;
-    ~TEnableAgain() {
-      if (TDataSet* disabled = Frame->FDisabledDataSet) {
-        Frame->RemoveFreeNotification(disabled);
-        disabled->EnableControls();
-      }
-      Frame->FDisabledDataSet = OuterDisabled;
+  TScopeGuard enableAgain([this, outerDisabled] {
+    if (TDataSet* disabled = FDisabledDataSet) {
+      RemoveFreeNotification(disabled);
+      disabled->EnableControls();
     }
-  } enableAgain{this, outerDisabled};
-  TScreenCursorScope hourGlass(crHourGlass);
+    FDisabledDataSet = outerDisabled;
+  });
+  const TCursor savedCursor = Screen()->Cursor();
+  Screen()->SetCursor(crHourGlass);
+  TScopeGuard restoreCursor([savedCursor] { Screen()->SetCursor(savedCursor); });
 
   Variant key = NodeID;
   int fallbackRecNo = -1;
@@ -221,13 +199,6 @@ void TBaseListFrame::Notification(TComponent* AComponent, TOperation Operation) 
 void TBaseListFrame::RefreshList() { RefreshNode(Null()); }
 
 // --- properties ----------------------------------------------------------------------------------
-
-bool TBaseListFrame::FindEnabled() const { return acFind != nullptr && acFind->OnExecute().Assigned(); }
-
-void TBaseListFrame::SetFindEnabled(bool Value) {
-  if (acFind == nullptr || Value == FindEnabled()) return;
-  acFind->SetOnExecute(Value ? TNotifyEvent::Bind<&TBaseListFrame::acFindExecute>(this) : TNotifyEvent());
-}
 
 void TBaseListFrame::SetLookField(const std::string& Value) {
   if (Value == FLookField) return;
@@ -275,14 +246,21 @@ Variant TBaseListFrame::ReadKeyValue(const TRecordset* ARecordset) {
 Variant TBaseListFrame::GetKeyValue() {
   TDataSet* D = dsData->DataSet();
   if (D == nullptr || !D->Active() || D->IsEmpty() || FLookField.empty()) return Null();
+  // Asked for every painted cell: the plain case comes first.
+  if (!KeyFromRecordset) return ReadKeyValue(D);
   auto* ado = dynamic_cast<TCustomADODataSet*>(D);
-  if (!KeyFromRecordset || ado == nullptr || !ado->Recordset()) return ReadKeyValue(D);
-  const TRecordsetPtr& source = ado->Recordset();
-  TRecordsetPtr clone = source->Clone(true);
-  clone->SetFilter(source->Filter());
-  clone->SetSort(source->Sort());
-  clone->SetAbsolutePosition(D->RecNo());
-  return ReadKeyValue(clone.get());
+  if (ado == nullptr || !ado->Recordset()) return ReadKeyValue(D);
+  // The dataset's recordset has its filter and sort, so its row at the
+  // dataset's record number (the record being painted, while one is) is the
+  // record; read there, the cursor stays and no copy of the rows' order is made.
+  const TRecordset* rs = ado->Recordset().get();
+  const int position = D->RecNo();
+  auto valueOf = [rs, position](const std::string& name) { return rs->ValueAt(position, rs->ColumnByName(name)); };
+  const int n = KeyFieldList->Count();
+  if (n == 1) return valueOf(KeyFieldList->Get(0));
+  Variant key = VarArrayCreate(0, n - 1, varVariant);
+  for (int i = 0; i < n; ++i) key[i] = valueOf(KeyFieldList->Get(i));
+  return key;
 }
 
 bool TBaseListFrame::NeedsRecordsetKeys(TDataSet* ADataSet) {
@@ -302,17 +280,15 @@ bool TBaseListFrame::NeedsRecordsetKeys(TDataSet* ADataSet) {
   return false;
 }
 
-void TBaseListFrame::PruneSelection() {
-  if (!MultiSelect()) return;
-  TDataSet* D = dsData->DataSet();
-  if (D == nullptr || !D->Active() || FLookField.empty()) {
-    SelectedKeys->Clear();
-    return;
+// --- mouse capture -----------------------------------------------------------------------------------
+
+TBaseListFrame::TMouseCaptureScope::TMouseCaptureScope(TBaseListFrame* Frame) : FFrame(Frame) {
+  if (FFrame->HandleAllocated() && !FFrame->MouseCapture()) {
+    FFrame->SetMouseCapture(true);
+    FTaken = true;
   }
-  for (int i = SelectedKeys->Count() - 1; i >= 0; --i) {
-    const Variant key = SelectedKeys->Get(i);
-    bool keep = D->Locate(FLookField, key, TLocateOptions{loCaseInsensitive});
-    if (keep && FOnCanSelect) FOnCanSelect(key, keep);
-    if (!keep) SelectedKeys->Delete(i);
-  }
+}
+
+TBaseListFrame::TMouseCaptureScope::~TMouseCaptureScope() {
+  if (FTaken) FFrame->SetMouseCapture(false);
 }

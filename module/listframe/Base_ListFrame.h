@@ -10,6 +10,19 @@
 // The key value of a record is the value of its single key field, or a
 // Variant array (bounds 0 … n−1) of the values of its n key fields; Null
 // stands for no record.
+//
+// Optional modes, each switched by a property: multi-select (a check-box
+// column "_Select", Ctrl and Shift clicks, the title click selecting all or
+// none; OnCanSelect may refuse records), verification (the columns "state",
+// "VC_LLR", "VC_FHR" and the verify commands), title sorting, a leading
+// serial-number column and a column-visibility submenu "显示". The frame
+// paints its cells itself, in the colours the host keeps in the shared
+// settings block. Units: Base_ListFrame.cpp (core and reload),
+// Base_ListFrameCommands.cpp, Base_ListFrameColumns.cpp,
+// Base_ListFrameSelect.cpp (multi-select and verification),
+// Base_ListFrameDraw.cpp (colours, painting, sorting, serial numbers),
+// Base_ListFrameColumnMenu.cpp, Base_ListFrameFind.cpp (the find command
+// with its filter-condition dialog, BaseListFrame_Select).
 #pragma once
 #include <memory>
 #include <string>
@@ -25,10 +38,12 @@ class TAction;
 class TActionList;
 class TColCellParamsEh;
 class TColumnEh;
+class TCustomDBGridEh;
 class TDataSet;
 class TDataSource;
 class TDBGridEh;
 class TImageList;
+class TMenu;
 class TMenuItem;
 class TPopupMenu;
 class TRecordset;
@@ -65,12 +80,22 @@ class TBaseListFrame : public TFrame {
   void Create() override;
 
   // --- the new virtual operations, in slot order ---
-  // Turns multi-select on (an empty selection list) or off (no list); the
-  // current value changes nothing.
+  // Turns multi-select on or off; the current value changes nothing. On:
+  // the "_Select" column right after the serial-number column (or first),
+  // one more frozen column, the grid's title-click and mouse-down hooks, and
+  // the current record selected. Off: the selection, the column and the
+  // frozen column go, and each hook only while it is still the frame's.
   virtual void WriteMultiSelect(bool Value);
-  // Stores whether verification columns and commands are wanted.
+  // Turns verification on (only while VerifyModes is not empty) or off; the
+  // current value changes nothing. On: the column "state" after the
+  // selection or serial-number column, "VC_LLR" and "VC_FHR" with the users
+  // of the dictionary "用户列表", one more frozen column. Off: those columns
+  // and the frozen column go. Either way acVerify, acUndo and acUnVerify are
+  // shown as VerifyEnabled and VerifyModes say.
   virtual void WriteVerifyEnabled(bool Value);
-  // Stores the verification commands wanted besides verify.
+  // Sets the verification commands besides verify: ignored while
+  // verification is off or for the current set; the empty set turns
+  // verification off (so VerifyEnabled must be set first).
   virtual void WriteVerifyModes(TVerifyModes Value);
   // Reloads the list through OnRefresh (nothing when it is unassigned) and
   // puts the cursor on the record with key NodeID, or back on the current
@@ -81,9 +106,10 @@ class TBaseListFrame : public TFrame {
 
   // RefreshNode(Null): reload and stay on the current record if it is still there.
   void RefreshList();
-  // The key value of the current record; Null without a bound, open,
-  // non-empty dataset or without LookField. Read through a read-only clone of
-  // the recordset (the grid's cursor stays) when KeyFromRecordset.
+  // The key value of the current record (of the record being painted while
+  // the grid paints a row); Null without a bound, open, non-empty dataset or
+  // without LookField. Read exactly from the recordset's row at the record
+  // number (the grid's cursor stays) when KeyFromRecordset.
   Variant GetKeyValue();
   // The key value of the dataset's current record, from its fields;
   // EDatabaseError "Field 'X' not found" for a key field it lacks.
@@ -97,8 +123,33 @@ class TBaseListFrame : public TFrame {
   bool NeedsRecordsetKeys(TDataSet* ADataSet);
   // With multi-select on: drops the selected keys that the bound dataset no
   // longer has or that OnCanSelect now refuses (all of them without an open
-  // dataset or LookField). Moves the dataset's cursor.
+  // dataset or LookField), keeping the others in their order. Moves the
+  // dataset's cursor; OnCanSelect is asked from the last key to the first.
   void PruneSelection();
+
+  // Sorts the ADO dataset of Grid's data source by the field (" ASC" unless
+  // the last column with a sort marker says otherwise, reversed when that is
+  // the field's own column) and marks the field's column alone; nothing for
+  // an empty name or without an open ADO dataset. EDatabaseError for a field
+  // the dataset lacks.
+  void SortGridByField(TCustomDBGridEh* Grid, const std::string& FieldName);
+  // The item at Path ("显示|名称": captions from the menu's root items down,
+  // compared as the platform compares captions), its click handler set to
+  // ClickHandler (none clears it). Missing items are appended (owned by the
+  // menu) when Create, else the answer is null; null for no menu or an empty path.
+  static TMenuItem* FindMenuPath(TMenu* Menu, const std::string& Path, bool Create, TNotifyEvent ClickHandler);
+
+  // Whether a record's text T satisfies the condition Op (an operator code
+  // "0" … "7": equals, does not equal, begins with, ends with, contains, does
+  // not contain, greater, less) against V. Both are trimmed first, and with
+  // IsDate their "-" removed, so dates written year-month-day compare as
+  // digits. An empty V fails "begins with" and "contains" and passes "ends
+  // with" and "does not contain"; greater and less read both as numbers and
+  // fail when either is none; any other Op always holds.
+  static bool MatchCondition(const std::string& Value, const std::string& Text, const std::string& Op, bool IsDate);
+  // The codes (key-list entries) of the column's pick-list captions that
+  // satisfy the condition, each followed by ";" ("0;1;"); "" when none does.
+  static std::string MatchPickListKeys(const TColumnEh* Column, const std::string& Value, const std::string& Op);
 
   // The first grid column of that field (names compared without case); when
   // there is none and CreateIfMissing, a new last column of that field with a
@@ -119,15 +170,17 @@ class TBaseListFrame : public TFrame {
   // A free identifier for the owner; the frame never reads it.
   const std::string& ID() const { return FID; }
   void SetID(const std::string& Value) { FID = Value; }
-  // Whether the reload keeps the dataset's sort (and title clicks sort the list).
+  // Whether the reload keeps the dataset's sort and title clicks sort the
+  // list; setting goes through WriteSortEnabled.
   bool SortEnabled() const { return FSortEnabled; }
-  void SetSortEnabled(bool Value) { FSortEnabled = Value; }
+  void SetSortEnabled(bool Value) { WriteSortEnabled(Value); }
   // Whether acFind has its execute handler; setting installs or removes acFindExecute.
   bool FindEnabled() const;
   void SetFindEnabled(bool Value);
-  // Whether the popup menu offers a column-visibility submenu (stored).
+  // Whether the popup menu offers the column-visibility submenu "显示";
+  // setting goes through WriteColVisibility.
   bool ColVisibility() const { return FColVisibility; }
-  void SetColVisibility(bool Value) { FColVisibility = Value; }
+  void SetColVisibility(bool Value) { WriteColVisibility(Value); }
   // True exactly while SelectedKeys exists; setting goes through WriteMultiSelect.
   bool MultiSelect() const { return SelectedKeys != nullptr; }
   void SetMultiSelect(bool Value) { WriteMultiSelect(Value); }
@@ -171,16 +224,39 @@ class TBaseListFrame : public TFrame {
   void SetOnUndoNode(TEditNodeEvent Value) { FOnUndoNode = Value; }
   TEditNodeEvent OnUnVerifyNode() const { return FOnUnVerifyNode; }
   void SetOnUnVerifyNode(TEditNodeEvent Value) { FOnUnVerifyNode = Value; }
-  // Whether a leading serial-number column is wanted (stored).
+  // Whether the leading serial-number column "_SerialNO" is shown; setting
+  // goes through WriteShowSerialNO.
   bool bShowSerialNO() const { return FShowSerialNO; }
-  void SetbShowSerialNO(bool Value) { FShowSerialNO = Value; }
+  void SetbShowSerialNO(bool Value) { WriteShowSerialNO(Value); }
+
+  // Write accessors of SortEnabled, ColVisibility and bShowSerialNO; the
+  // current value changes nothing.
+  // On: every title acts as a button and GridTitleBtnClick sorts; off: neither.
+  void WriteSortEnabled(bool Value);
+  // On: ColumnMenuPopup takes over the popup menu's popup event (keeping the
+  // one it replaces). Off: that event goes back unless SortEnabled, and the
+  // item "显示" is hidden with the separator before it.
+  void WriteColVisibility(bool Value);
+  // On: the first column "_SerialNO" (序号, 30 pixels, centred), one more
+  // frozen column, no indicator, and no title sorting (SortEnabled keeps its
+  // value). Off: the column and the frozen column go.
+  void WriteShowSerialNO(bool Value);
 
   // --- published handlers of the description ---
   // Double-click on a data row: the default popup item's command (NacEdit's, then NacOpen's).
   void GridListDblClick(TObject* Sender);
-  // Cell painting and colours of the grid; the grid's own stand for now.
+  // Paints a text cell (its text inset, aligned, wrapped or centred on one
+  // line; the running number in "_SerialNO") or a check-box cell (a 13 × 13
+  // box; disabled and unchecked in "_Select" for a record OnCanSelect
+  // refuses) over the grid's own paint. Other cells stay as the grid drew them.
   void DBGridEh1DrawColumnCell(TObject* Sender, const TRect& Rect, int DataCol, TColumnEh* Column,
                                TGridDrawState State);
+  // The colours of a cell, read from the shared settings block each time:
+  // the select colour for highlighted rows (the selected records with
+  // multi-select on, else the grid's selected cells; a bold serial number),
+  // the alternate colour for even record numbers, the row colour otherwise;
+  // black text, or the unverified colour for records whose "state" is not 1
+  // while verification is on.
   void DBGridEh1GetCellParams(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background,
                               TGridDrawState State);
   // Ctrl+C puts the text the current cell shows on the clipboard; other keys go on to the grid.
@@ -200,7 +276,14 @@ class TBaseListFrame : public TFrame {
   void acUnVerifyExecute(TObject* Sender);
   // RefreshList.
   void acRefreshExecute(TObject* Sender);
-  // The find command; its conditions dialog is still to come, so it does nothing yet.
+  // The find command: offers the visible data columns (not check-box columns,
+  // not columns without a dataset field) to the filter-condition dialog and,
+  // after OK, deletes from the loaded dataset, from the last record to the
+  // first, every record that fails one of the dialog's rows (they are joined
+  // with AND); the wait window tells meanwhile. Nothing without records or
+  // columns; Cancel changes nothing. The dialog is freed, the data controls
+  // enabled and the wait window closed also when a delete raises, and the
+  // error goes on. The next reload brings the full list back.
   void acFindExecute(TObject* Sender);
   // Closes the form that holds the frame, if there is one.
   void acCloseExecute(TObject* Sender);
@@ -209,6 +292,28 @@ class TBaseListFrame : public TFrame {
   void acSelectUpdate(TObject* Sender);
   // Enables acFind exactly when there are records and it has an execute handler.
   void acFindUpdate(TObject* Sender);
+
+  // --- grid and menu hooks, installed by the modes ---
+  // The "_Select" cells: checked exactly for the selected records.
+  void SelectColumnGetCellParams(TObject* Sender, bool EditMode, TColCellParamsEh* Params);
+  // A click on the "_Select" title: clears the selection, or with nothing
+  // selected selects every record OnCanSelect allows.
+  void GridTitleClick(TColumnEh* Column);
+  // A press on a data cell with multi-select on: "_Select" (any button) or
+  // Ctrl+left toggles the record, Shift+left selects the range from the
+  // anchor, other buttons clear the anchor, a plain left click selects the
+  // record alone (toggles it with MultiSelectEx). OnCanSelect may refuse.
+  void GridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // A click on a title while sorting is on: sorts by the column's field
+  // (nothing for a column without one) and stays on the current record.
+  void GridTitleBtnClick(TObject* Sender, int ACol, TColumnEh* Column);
+  // The popup menu opens: the saved popup event first; then, with
+  // ColVisibility, the submenu "显示" at the end (after a separator) with one
+  // checked or unchecked item per grid column.
+  void ColumnMenuPopup(TObject* Sender);
+  // A column item of "显示": shows or hides its column; the last visible
+  // column stays.
+  void ColumnMenuItemClick(TObject* Sender);
 
   // --- published components of the description ---
   TDBGridEh* DBGridEh1 = nullptr;
@@ -257,6 +362,42 @@ class TBaseListFrame : public TFrame {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  // Field names of the columns the frame makes itself.
+  static constexpr const char* SerialField = "_SerialNO";
+  static constexpr const char* SelectField = "_Select";
+  static constexpr const char* StateField = "state";
+
+  // Whether the column is the frame's own of that field name.
+  static bool IsColumn(const TColumnEh* Column, const char* FieldName);
+  // Whether OnCanSelect allows the key (True without a handler).
+  bool CanSelect(const Variant& Key);
+  // Removes the key from the selection if it is there, else adds it.
+  void ToggleKey(const Variant& Key);
+  // Adds the key unless it is selected already.
+  void AddKey(const Variant& Key);
+  // Adds the allowed keys of the records First … Last (Last < 0: to the
+  // end) without moving the grid's cursor: through a read-only clone of an
+  // ADO dataset's recordset with its filter (and its sort when Sorted), else
+  // through the dataset itself, its position and controls restored also
+  // when OnCanSelect raises.
+  void SelectRecords(int First, int Last, bool Sorted);
+  // The column's position + 1, or 0 without the column.
+  int PositionAfter(const char* FieldName);
+  // Shows acVerify, acUndo and acUnVerify as VerifyEnabled and VerifyModes say.
+  void UpdateVerifyCommands();
+  // Holds the mouse capture for the frame while it lives (when the frame has a window).
+  class TMouseCaptureScope {
+   public:
+    explicit TMouseCaptureScope(TBaseListFrame* Frame);
+    ~TMouseCaptureScope();
+    TMouseCaptureScope(const TMouseCaptureScope&) = delete;
+    TMouseCaptureScope& operator=(const TMouseCaptureScope&) = delete;
+
+   private:
+    TBaseListFrame* FFrame;
+    bool FTaken = false;
+  };
+
   // Fires a command's node event with its key: the first selected key with
   // multi-select on, else the current record's (also when nothing is
   // selected, if FallBackToCurrent); nothing without an event or a key. A

@@ -48,10 +48,6 @@ void TBaseListFrame::acUnVerifyExecute(TObject*) { RunNodeCommand(FOnUnVerifyNod
 
 void TBaseListFrame::acRefreshExecute(TObject*) { RefreshList(); }
 
-void TBaseListFrame::acFindExecute(TObject*) {
-  // The conditions come from the filter-condition dialog, which the find command brings.
-}
-
 void TBaseListFrame::acCloseExecute(TObject*) {
   if (TCustomForm* form = GetParentForm(this)) form->Close();
 }
@@ -63,7 +59,6 @@ void TBaseListFrame::acSelectUpdate(TObject* Sender) {
                      (!MultiSelect() || SelectedKeys->Count() > 0));
 }
 
-void TBaseListFrame::acFindUpdate(TObject*) { acFind->SetEnabled(HasRecords() && acFind->OnExecute().Assigned()); }
 
 // --- the grid ------------------------------------------------------------------------------------
 
@@ -90,14 +85,6 @@ void TBaseListFrame::DBGridEh1KeyDown(TObject*, WORD& Key, TShiftState Shift) {
   TField* field = DBGridEh1->SelectedField();
   if (field == nullptr) return;
   if (TColumnEh* column = FindColumn(field->FieldName(), false)) SetClipboardText(column->DisplayText());
-}
-
-void TBaseListFrame::DBGridEh1GetCellParams(TObject*, TColumnEh*, TFont*, TColor&, TGridDrawState) {
-  // The grid's own colours stand until the frame paints rows in the host's colours.
-}
-
-void TBaseListFrame::DBGridEh1DrawColumnCell(TObject*, const TRect&, int, TColumnEh*, TGridDrawState) {
-  // The grid's own painting stands until the frame paints its cells itself.
 }
 
 // --- the frame on its form -----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "host/kvfa/FrameworkUtils.h"
 #include "host/kvlib/kvIniFile.h"
 #include "host/kvskin/kvSkinExports.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/rtl/StringList.h"
 
@@ -26,22 +27,6 @@ bool IsBookDictionary(const std::string& AName) {
   return AName == "用户账套" || AName == "基金账套" || AName == "管理账套";
 }
 
-// Holds a list's update bracket open for a scope (nothing for a null list).
-class TUpdateBracket {
- public:
-  explicit TUpdateBracket(TStrings* AList) : FList(AList) {
-    if (FList != nullptr) FList->BeginUpdate();
-  }
-  ~TUpdateBracket() {
-    if (FList != nullptr) FList->EndUpdate();
-  }
-  TUpdateBracket(const TUpdateBracket&) = delete;
-  TUpdateBracket& operator=(const TUpdateBracket&) = delete;
-
- private:
-  TStrings* FList;
-};
-
 TSharedMemoryHandle blockHandle = 0;
 void* blockView = nullptr;
 std::size_t blockViewSize = 0;
@@ -51,8 +36,8 @@ std::size_t blockViewSize = 0;
 int FillDictionary(const std::string& AName, TStrings* ACodes, TStrings* ACaptions, const Variant& AShowCodes) {
   auto fill = reinterpret_cast<TFillDictionaryToItems>(GetLibProcAddress("kvCommon.dll", "FillDictionaryToItems"));
   if (fill == nullptr) return 0;
-  TUpdateBracket codesUpdate(ACodes);
-  TUpdateBracket captionsUpdate(ACaptions);
+  TUpdateLock<TStrings> codesUpdate(ACodes);
+  TUpdateLock<TStrings> captionsUpdate(ACaptions);
   const int n = fill(AName.c_str(), ACodes, ACaptions);
   if (n > 0 && ACodes != nullptr && ACaptions != nullptr) {
     const bool showCodes = VarType(AShowCodes) == varBoolean ? AShowCodes.AsBoolean() : IsBookDictionary(AName);
@@ -89,12 +74,9 @@ void OpenSharedBlock(HWND AHandle) {
   const std::string name = SharedBlockName(AHandle);
   TSharedMemoryHandle handle = OpenSharedMemory(name);
   if (handle == 0) handle = CreateSharedMemory(name, SharedBlockSize);
-  try {
-    blockView = MapSharedMemory(handle);
-  } catch (...) {
-    CloseSharedMemory(handle);
-    throw;
-  }
+  TScopeGuard closeOnError([handle] { CloseSharedMemory(handle); });
+  blockView = MapSharedMemory(handle);
+  closeOnError.Dismiss();
   blockHandle = handle;
   blockViewSize = SharedMemorySize(handle);
 }

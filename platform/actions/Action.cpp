@@ -5,6 +5,7 @@
 
 #include "platform/actions/ImageList.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 
 // --- TBasicActionLink --------------------------------------------------------
 
@@ -30,16 +31,11 @@ bool TBasicActionLink::Execute(TComponent* AComponent) {
   TBasicAction* action = FAction;
   if (action == nullptr) return false;
   action->SetActionComponent(AComponent);
-  bool ran = false;
-  try {
-    ran = action->Execute();
-  } catch (...) {
-    if (FAction == action) action->SetActionComponent(nullptr);
-    throw;
-  }
   // The handler may have freed the action (its links then read null).
-  if (FAction == action) action->SetActionComponent(nullptr);
-  return ran;
+  TScopeGuard reset([this, action] {
+    if (FAction == action) action->SetActionComponent(nullptr);
+  });
+  return action->Execute();
 }
 
 bool TBasicActionLink::Update() { return FAction != nullptr && FAction->Update(); }

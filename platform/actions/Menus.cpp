@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "platform/actions/ImageList.h"
+#include "platform/base/SysUtils.h"
 
 namespace {
 
-char upAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 bool isHotkeyChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-TPopupMenuPresenter gPresenter = nullptr;
+TPopupMenuPresenter* gPresenter = nullptr;
 TPopupMenu* gLastPopup = nullptr;
 
 }  // namespace
@@ -51,17 +51,13 @@ char GetHotkey(std::string_view Caption) {
       ++i;
       continue;
     }
-    return upAscii(Caption[i + 1]);
+    return UpCase(Caption[i + 1]);
   }
   return 0;
 }
 
 bool SameCaption(std::string_view A, std::string_view B) {
-  std::string a = StripHotkey(A), b = StripHotkey(B);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upAscii(a[i]) != upAscii(b[i])) return false;
-  return true;
+  return SameText(StripHotkey(A), StripHotkey(B));
 }
 
 // --- TMenuActionLink ---------------------------------------------------------
@@ -268,9 +264,9 @@ bool TMenuItem::RethinkHotkeys() {
       const std::string& c = item->FCaption;
       std::size_t pos = std::string::npos;
       for (std::size_t i = 0; i < c.size() && pos == std::string::npos; ++i)
-        if (isHotkeyChar(c[i]) && used.find(upAscii(c[i])) == std::string::npos) pos = i;
+        if (isHotkeyChar(c[i]) && used.find(UpCase(c[i])) == std::string::npos) pos = i;
       if (pos != std::string::npos) {
-        used += upAscii(c[pos]);
+        used += UpCase(c[pos]);
         item->FCaption.insert(pos, "&");
         changed = true;
         continue;
@@ -391,7 +387,7 @@ void TPopupMenu::Popup(int X, int Y) {
   DoPopup(this);
   if (AutoHotkeys() == maAutomatic) Items()->RethinkHotkeys();
   gLastPopup = this;
-  if (gPresenter != nullptr) gPresenter(this, X, Y);
+  if (gPresenter != nullptr) gPresenter->PresentPopupMenu(this, X, Y);
 }
 
 void TPopupMenu::DoPopup(TObject* Sender) {
@@ -409,8 +405,8 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
 }
 
-TPopupMenuPresenter SetPopupMenuPresenter(TPopupMenuPresenter Presenter) {
-  TPopupMenuPresenter old = gPresenter;
+TPopupMenuPresenter* SetPopupMenuPresenter(TPopupMenuPresenter* Presenter) {
+  TPopupMenuPresenter* old = gPresenter;
   gPresenter = Presenter;
   return old;
 }

@@ -228,8 +228,8 @@ class TPopupMenu : public TMenu {
 
   // Pops the menu up at screen point (X, Y): remembers the point, raises
   // OnPopup (Sender = the menu), assigns hot keys when AutoHotkeys is
-  // maAutomatic, then hands the menu to the popup presenter. The user's pick
-  // arrives as the chosen item's Click.
+  // maAutomatic, then hands the menu to the popup presenter and returns. The
+  // user's pick arrives later as the chosen item's Click.
   virtual void Popup(int X, int Y);
   int PopupPointX() const { return FPopupX; }
   int PopupPointY() const { return FPopupY; }
@@ -257,11 +257,19 @@ class TPopupMenu : public TMenu {
   bool FAutoPopup = true;
 };
 
-// Shows a popped-up menu to the user. Without one (the headless default) a
-// popped menu is only recorded, and a test picks an item by calling its Click.
-using TPopupMenuPresenter = void (*)(TPopupMenu* Menu, int X, int Y);
-// Installs the presenter (null: record only); answers the previous one.
-TPopupMenuPresenter SetPopupMenuPresenter(TPopupMenuPresenter Presenter);
+// Shows a popped-up menu to the user: a menu window of the backend, which
+// returns at once; the pick arrives later as the item's Click. Menus know no
+// windows, so the forms layer installs the backend's presenter (its
+// services, see platform/forms/Backend.h); without one a popped menu is only
+// recorded.
+class TPopupMenuPresenter {
+ public:
+  virtual ~TPopupMenuPresenter() = default;
+  virtual void PresentPopupMenu(TPopupMenu* Menu, int X, int Y) = 0;
+};
+// Installs the presenter (not owned; null: record only) and answers the
+// previous one. Called by the forms layer when a backend is installed.
+TPopupMenuPresenter* SetPopupMenuPresenter(TPopupMenuPresenter* Presenter);
 // The menu that popped up last on this process, or null (also once it is freed).
 TPopupMenu* LastPopupMenu();
 // Forgets the last popped menu.

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/base/SysUtils.h"
 #include "platform/win/Messages.h"
 
 namespace {
@@ -43,25 +44,6 @@ std::string keyName(std::uint16_t key) {
   return {};
 }
 
-char upAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upAscii(a[i]) != upAscii(b[i])) return false;
-  return true;
-}
-
-bool startsWithText(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && sameText(s.substr(0, prefix.size()), prefix);
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 TShortCut ShortCut(WORD Key, TShiftState Shift) {
@@ -90,16 +72,16 @@ std::string ShortCutToText(TShortCut AShortCut) {
 }
 
 TShortCut TextToShortCut(std::string_view Text) {
-  std::string_view rest = trimmed(Text);
+  std::string_view rest = TrimView(Text);
   TShortCut modifiers = 0;
   // Modifiers come first; a lone "+" or "-" key must not be taken for one.
   for (bool found = true; found;) {
     found = false;
     for (const TModifier& m : kModifiers) {
       std::string_view prefix(m.Text);
-      if (rest.size() > prefix.size() && startsWithText(rest, prefix)) {
+      if (rest.size() > prefix.size() && StartsText(prefix, rest)) {
         modifiers |= m.Flag;
-        rest = trimmed(rest.substr(prefix.size()));
+        rest = TrimView(rest.substr(prefix.size()));
         found = true;
       }
     }
@@ -107,7 +89,7 @@ TShortCut TextToShortCut(std::string_view Text) {
   if (rest.empty()) return scNone;
   for (std::uint16_t key = 1; key <= 0xFF; ++key) {
     std::string name = keyName(key);
-    if (!name.empty() && sameText(name, rest)) return ShortCutOf(key, modifiers);
+    if (!name.empty() && SameText(name, rest)) return ShortCutOf(key, modifiers);
   }
   return scNone;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/forms/ControlTypes.h"
+#include "platform/win/ShiftState.h"
 
 using TShortCut = std::uint16_t;
 

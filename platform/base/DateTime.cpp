@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SysUtils.h"
 
 namespace {
 
@@ -64,13 +65,9 @@ TDateTime Compose(std::int64_t day, std::int64_t msec) {
   return day >= 0 ? double(day) + t : double(day) - t;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
-
+// Whether what (not empty) stands at pos of s, letters compared without case.
 bool StartsWithNoCase(std::string_view s, std::size_t pos, std::string_view what) {
-  if (what.empty() || s.size() - pos < what.size()) return false;
-  for (std::size_t i = 0; i < what.size(); ++i)
-    if (Lower(s[pos + i]) != Lower(what[i])) return false;
-  return true;
+  return !what.empty() && pos <= s.size() && StartsText(what, s.substr(pos));
 }
 
 void AppendNumber(std::string& out, long long v, int minDigits) {
@@ -95,7 +92,7 @@ bool HasAmPm(std::string_view f, std::size_t from) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
-    } else if (Lower(c) == 'a' &&
+    } else if (LoCase(c) == 'a' &&
                (StartsWithNoCase(f, i, "am/pm") || StartsWithNoCase(f, i, "a/p") ||
                 StartsWithNoCase(f, i, "ampm"))) {
       return true;
@@ -110,9 +107,9 @@ void FormatInto(std::string& out, std::string_view f, const TParts& p, int depth
   bool afterHour = false;
   for (std::size_t i = 0; i < f.size();) {
     char c = f[i];
-    char lc = Lower(c);
+    char lc = LoCase(c);
     std::size_t run = 1;
-    while (i + run < f.size() && Lower(f[i + run]) == lc) ++run;
+    while (i + run < f.size() && LoCase(f[i + run]) == lc) ++run;
     switch (lc) {
       case '"':
       case '\'': {
@@ -251,7 +248,7 @@ enum TDateOrder { doYMD, doMDY, doDMY };
 
 TDateOrder DateOrder() {
   for (char c : FormatSettings().ShortDateFormat) {
-    char lc = Lower(c);
+    char lc = LoCase(c);
     if (lc == 'y') return doYMD;
     if (lc == 'm') return doMDY;
     if (lc == 'd') return doDMY;

@@ -20,8 +20,6 @@
 namespace {
 
 bool IsBlank(char c) { return (unsigned char)c <= ' '; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 // A finite non-negative value as 0.Digits × 10^Exp; Digits has no trailing
 // zeros and is empty for zero.
@@ -165,12 +163,7 @@ bool IsFloatVariant(const Variant& v) {
 
 // ---- trimming and case --------------------------------------------------------
 
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 std::string TrimLeft(std::string_view s) {
   std::size_t b = 0;
@@ -184,22 +177,29 @@ std::string TrimRight(std::string_view s) {
   return std::string(s.substr(0, e));
 }
 
+std::string_view TrimView(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
 std::string UpperCase(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = Upper(c);
+  for (char& c : r) c = UpCase(c);
   return r;
 }
 
 std::string LowerCase(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = Lower(c);
+  for (char& c : r) c = LoCase(c);
   return r;
 }
 
 int CompareText(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    int x = (unsigned char)Upper(a[i]), y = (unsigned char)Upper(b[i]);
+    int x = (unsigned char)UpCase(a[i]), y = (unsigned char)UpCase(b[i]);
     if (x != y) return x - y;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
@@ -207,6 +207,10 @@ int CompareText(std::string_view a, std::string_view b) {
 
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+bool StartsText(std::string_view subText, std::string_view text) {
+  return text.size() >= subText.size() && SameText(text.substr(0, subText.size()), subText);
 }
 
 int CompareStr(std::string_view a, std::string_view b) {
@@ -319,7 +323,7 @@ static std::string HexOf(std::uint64_t v, int digits) {
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, v, 16);
   std::string s(buf, res.ptr);
-  for (char& c : s) c = Upper(c);
+  for (char& c : s) c = UpCase(c);
   if (int(s.size()) < digits) s.insert(0, std::size_t(digits) - s.size(), '0');
   return s;
 }
@@ -610,7 +614,7 @@ std::string Format(std::string_view fmt, const std::vector<Variant>& args) {
       if (!readNumber(precision)) FormatError(fmt);
     }
     if (i >= fmt.size()) FormatError(fmt);
-    char type = Lower(fmt[i]);
+    char type = LoCase(fmt[i]);
     if (next >= args.size()) FormatError(fmt);
     const Variant& a = args[next++];
     std::string piece;

@@ -18,12 +18,19 @@ class Variant;
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+// Trim without a copy: the part of s between its blanks (empty when s is all blanks).
+std::string_view TrimView(std::string_view s);
 // Only a–z / A–Z change; every other byte (also of multi-byte characters) stays.
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
+// One byte upper-cased the same way (a–z only).
+inline char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+inline char LoCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 // ASCII case-insensitive comparison, letters compared as upper case: <0, 0, >0.
 int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
+// Whether text begins with subText, compared as SameText does; true for an empty subText.
+bool StartsText(std::string_view subText, std::string_view text);
 // Byte-wise comparison: <0, 0, >0.
 int CompareStr(std::string_view a, std::string_view b);
 

@@ -4,18 +4,18 @@
 
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 
 KV_IMPLEMENT_CLASS(TButtonControl) {}
 
 KV_IMPLEMENT_CLASS(TButton) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishMouseEvents(b, false);
-  kv_controls::PublishFocus(b);
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishFont(b);
+  kv_forms::PublishMouseEvents(b, false);
+  kv_forms::PublishFocus(b);
   b.Prop("Action", &TControl::Action, &TControl::SetAction);
   b.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel);
   b.Prop("Caption", &TControl::Caption, &TControl::SetCaption);

@@ -1,15 +1,10 @@
 // TBitBtn and TSpeedButton: kinds, glyph strips, groups and painting.
 #include "platform/controls/Buttons.h"
 
-#include <algorithm>
-
-#include "platform/controls/ControlsInternal.h"
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
 #include "platform/forms/Form.h"
-#include "platform/graphics/Bitmap.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/TextLayout.h"
 
 namespace {
 
@@ -25,77 +20,31 @@ const TKindPreset KindPresets[] = {
     {"&Retry", mrRetry},   {"&Ignore", mrIgnore}, {"&All", mrAll},
 };
 
-// Caption and glyph of a button face inside R; shared by both kinds of buttons.
-void PaintGlyphAndCaption(TCanvas* Surface, const TRect& R, const std::string& Caption, const TBitmap* Glyph,
-                          int NumGlyphs, int GlyphIndex, TButtonLayout Layout, int Margin, int Spacing,
-                          bool Enabled) {
-  int gw = 0, gh = 0;
-  kv_controls::GlyphSize(Glyph, NumGlyphs, gw, gh);
-  TSize text{0, 0};
-  if (!Caption.empty()) {
-    TRect extent = Rect(0, 0, 0, 0);
-    Surface->DrawText(Caption, extent, DT_SINGLELINE | DT_CALCRECT);
-    text = TSize{extent.Width(), extent.Height()};
-  }
-  TPoint glyphPos;
-  TRect textRect;
-  TLooks::LayoutGlyph(R, TSize{gw, gh}, text, Layout, Margin, Spacing, glyphPos, textRect);
-  kv_controls::DrawGlyph(Surface, Glyph, NumGlyphs, GlyphIndex, glyphPos.X, glyphPos.Y);
-  if (Caption.empty()) return;
-  const unsigned flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  Surface->Brush()->SetStyle(bsClear);
-  if (Enabled)
-    Surface->DrawText(Caption, textRect, flags);
-  else
-    TLooks::DrawDisabledText(Surface, Caption, textRect, flags);
-  Surface->Brush()->SetStyle(bsSolid);
-}
-
-// Which picture of the strip a state shows.
-int GlyphIndexFor(bool Enabled, bool Pushed, bool Down, int NumGlyphs) {
-  if (!Enabled && NumGlyphs > 1) return 1;
-  if (Down && NumGlyphs > 3) return 3;
-  if (Pushed && NumGlyphs > 2) return 2;
-  return 0;
-}
-
 }  // namespace
 
 KV_IMPLEMENT_CLASS(TBitBtn) {
-  b.Prop("Glyph", &TBitBtn::Glyph, &TBitBtn::SetGlyph);
+  TButtonGlyph::Publish(b);
   b.Prop("Kind", &TBitBtn::Kind, &TBitBtn::SetKind);
-  b.Prop("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout);
-  b.Prop("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin);
-  b.Prop("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs);
-  b.Prop("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing);
 }
 
 KV_IMPLEMENT_CLASS(TSpeedButton) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishMouseEvents(b);
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishFont(b);
+  kv_forms::PublishMouseEvents(b);
   b.Prop("Action", &TControl::Action, &TControl::SetAction);
   b.Prop("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp);
   b.Prop("Caption", &TControl::Caption, &TControl::SetCaption);
   b.Prop("Down", &TSpeedButton::Down, &TSpeedButton::SetDown);
   b.Prop("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat);
-  b.Prop("Glyph", &TSpeedButton::Glyph, &TSpeedButton::SetGlyph);
   b.Prop("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex);
-  b.Prop("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout);
-  b.Prop("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin);
-  b.Prop("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs);
-  b.Prop("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing);
+  TButtonGlyph::Publish(b);
 }
 
 // --- TBitBtn --------------------------------------------------------------------------
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), FGlyph(std::make_unique<TBitmap>()) {
-  FGlyph->SetOnChange(TNotifyEvent::Bind<&TBitBtn::GlyphChanged>(this));
-}
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 
 TBitBtn::~TBitBtn() = default;
-
-void TBitBtn::GlyphChanged(TObject*) { Invalidate(); }
 
 void TBitBtn::SetKind(TBitBtnKind Value) {
   if (FKind == Value) return;
@@ -107,38 +56,8 @@ void TBitBtn::SetKind(TBitBtnKind Value) {
     // A caption read from a description wins over the kind's.
     if (!ComponentState().Contains(csLoading) || Caption().empty()) SetCaption(preset.Caption);
     SetModalResult(preset.Result);
-    if (FNumGlyphs < 2) SetNumGlyphs(2);
+    if (NumGlyphs() < 2) SetNumGlyphs(2);
   }
-  Invalidate();
-}
-
-void TBitBtn::SetGlyph(TBitmap* Value) {
-  if (Value != nullptr && Value != FGlyph.get()) FGlyph->Assign(Value);
-}
-
-void TBitBtn::SetNumGlyphs(int Value) {
-  Value = std::clamp(Value, 1, 4);
-  if (FNumGlyphs == Value) return;
-  FNumGlyphs = Value;
-  Invalidate();
-}
-
-void TBitBtn::SetLayout(TButtonLayout Value) {
-  if (FLayout == Value) return;
-  FLayout = Value;
-  Invalidate();
-}
-
-void TBitBtn::SetMargin(int Value) {
-  Value = std::max(Value, -1);
-  if (FMargin == Value) return;
-  FMargin = Value;
-  Invalidate();
-}
-
-void TBitBtn::SetSpacing(int Value) {
-  if (FSpacing == Value) return;
-  FSpacing = Value;
   Invalidate();
 }
 
@@ -153,52 +72,17 @@ void TBitBtn::Click() {
 }
 
 void TBitBtn::PaintContent(TCanvas* Surface, const TRect& R) {
-  PaintGlyphAndCaption(Surface, R, Caption(), FGlyph.get(), FNumGlyphs,
-                       GlyphIndexFor(Enabled(), Pressed(), false, FNumGlyphs), FLayout, FMargin, FSpacing,
-                       Enabled());
+  PaintGlyph(Surface, R, Caption(), Enabled(), Pressed(), false);
 }
 
 // --- TSpeedButton -----------------------------------------------------------------------
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
-  FGlyph->SetOnChange(TNotifyEvent::Bind<&TSpeedButton::GlyphChanged>(this));
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 23, 22);
   SetControlStyle(ControlStyle() + csClickEvents);
 }
 
 TSpeedButton::~TSpeedButton() = default;
-
-void TSpeedButton::GlyphChanged(TObject*) { Invalidate(); }
-
-void TSpeedButton::SetGlyph(TBitmap* Value) {
-  if (Value != nullptr && Value != FGlyph.get()) FGlyph->Assign(Value);
-}
-
-void TSpeedButton::SetNumGlyphs(int Value) {
-  Value = std::clamp(Value, 1, 4);
-  if (FNumGlyphs == Value) return;
-  FNumGlyphs = Value;
-  Invalidate();
-}
-
-void TSpeedButton::SetLayout(TButtonLayout Value) {
-  if (FLayout == Value) return;
-  FLayout = Value;
-  Invalidate();
-}
-
-void TSpeedButton::SetMargin(int Value) {
-  Value = std::max(Value, -1);
-  if (FMargin == Value) return;
-  FMargin = Value;
-  Invalidate();
-}
-
-void TSpeedButton::SetSpacing(int Value) {
-  if (FSpacing == Value) return;
-  FSpacing = Value;
-  Invalidate();
-}
 
 void TSpeedButton::SetFlat(bool Value) {
   if (FFlat == Value) return;
@@ -272,6 +156,5 @@ void TSpeedButton::Paint() {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->FillRect(face);
   }
-  PaintGlyphAndCaption(canvas, face, Caption(), FGlyph.get(), FNumGlyphs,
-                       GlyphIndexFor(Enabled(), FPushed, FDown, FNumGlyphs), FLayout, FMargin, FSpacing, Enabled());
+  PaintGlyph(canvas, face, Caption(), Enabled(), FPushed, FDown);
 }

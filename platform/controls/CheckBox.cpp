@@ -2,18 +2,18 @@
 #include "platform/controls/CheckBox.h"
 
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 
 KV_IMPLEMENT_CLASS(TCustomCheckBox) {}
 
 KV_IMPLEMENT_CLASS(TCheckBox) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b, false);
-  kv_controls::PublishFocus(b);
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishFont(b);
+  kv_forms::PublishColor(b);
+  kv_forms::PublishMouseEvents(b, false);
+  kv_forms::PublishFocus(b);
   b.Prop("Action", &TControl::Action, &TControl::SetAction);
   b.Prop("Alignment", &TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment);
   b.Prop("AllowGrayed", &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed);

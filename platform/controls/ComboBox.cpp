@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/base/ScopeGuard.h"
+#include "platform/base/SysUtils.h"
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/Looks.h"
 #include "platform/controls/PublishHelpers.h"
@@ -26,7 +28,9 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
   SetTabStop(true);
   SetParentColor(false);
   SetColor(clWindow);
-  SetControlStyle(ControlStyle() - csSetCaption);
+  // The open list holds the capture, so a press on the box must not take it
+  // back; and Click means a pick, not a press on the box.
+  SetControlStyle(ControlStyle() - csSetCaption - csCaptureMouse - csClickEvents);
   SetDefWndProc(TWndProc::Bind<&TCustomComboBox::BoxDefProc>(this));
 }
 
@@ -166,16 +170,27 @@ int TCustomComboBox::HeightOfItem(int Index) {
   return std::max(h, 1);
 }
 
+TSize TCustomComboBox::ListPartSize() {
+  const int count = FItems->Count();
+  const int shown = std::clamp(count - FTopIndex, 1, FDropDownCount);
+  int h = 2;
+  for (int i = 0; i < shown; ++i) h += FTopIndex + i < count ? HeightOfItem(FTopIndex + i) : ItemHeight();
+  return TSize{DroppedWidth(), h};
+}
+
 TRect TCustomComboBox::ListPartRect() {
   if (FStyle == csSimple) {
     const int editHeight = ItemHeight() + 2 * TLooks::EditFrameWidth();
     return Rect(0, std::min(editHeight, Height()), Width(), Height());
   }
-  const int count = FItems->Count();
-  const int shown = std::clamp(count - FTopIndex, 1, FDropDownCount);
-  int h = 2;
-  for (int i = 0; i < shown; ++i) h += FTopIndex + i < count ? HeightOfItem(FTopIndex + i) : ItemHeight();
-  return Rect(0, Height(), DroppedWidth(), Height() + h);
+  if (FListWindow == nullptr || !FListWindow->IsOpen()) {
+    const TSize size = ListPartSize();
+    return Bounds(0, Height(), size.cx, size.cy);
+  }
+  TRect r = FListWindow->BoundsRect();
+  const TPoint origin = ClientOrigin();
+  OffsetRect(r, -origin.X, -origin.Y);
+  return r;
 }
 
 TRect TCustomComboBox::DroppedListRect() const {
@@ -217,19 +232,24 @@ void TCustomComboBox::LayoutParts() {
                                  : TLooks::EditTextRect(client, true);
     MoveWindow(FEditHandle, r.Left, r.Top, r.Width(), r.Height());
   }
-  if (FListHandle != 0) {
+  if (FStyle == csSimple && FListHandle != 0) {
     const TRect r = ListPartRect();
     MoveWindow(FListHandle, r.Left, r.Top, r.Width(), r.Height());
+  } else if (FListWindow != nullptr && FListWindow->IsOpen()) {
+    FListWindow->Popup(Bounds(ClientOrigin().X, ClientOrigin().Y, Width(), Height()), ListPartSize());
   }
 }
 
 void TCustomComboBox::ShowListPart(bool Show) {
-  if (FListHandle == 0) return;
+  if (FListWindow == nullptr) return;
   if (Show) {
     ScrollIntoView();
-    LayoutParts();
+    const TPoint origin = ClientOrigin();
+    FListWindow->Popup(Bounds(origin.X, origin.Y, Width(), Height()), ListPartSize());
+  } else {
+    TValueRestorer<bool> closing(FClosingList, true);
+    FListWindow->Close();
   }
-  ShowWindow(FListHandle, Show ? SW_SHOWNA : SW_HIDE);
   Invalidate();
 }
 
@@ -250,14 +270,10 @@ void TCustomComboBox::SetEditText(const std::string& Value) {
     Invalidate();
     return;
   }
-  FSettingEditText = true;
-  try {
+  {
+    TValueRestorer<bool> setting(FSettingEditText, true);
     SendMessage(FEditHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
-  } catch (...) {
-    FSettingEditText = false;
-    throw;
   }
-  FSettingEditText = false;
   Invalidate();
 }
 
@@ -314,27 +330,11 @@ void TCustomComboBox::SelectAll() {
   if (FEditHandle != 0) CallWindowProc(FDefEditProc, FEditHandle, EM_SETSEL, 0, -1);
 }
 
-namespace {
-
-// Whether Text begins with Prefix, ASCII letters compared without case.
-bool StartsWithText(const std::string& Text, const std::string& Prefix) {
-  if (Prefix.size() > Text.size()) return false;
-  for (std::size_t i = 0; i < Prefix.size(); ++i) {
-    char a = Text[i], b = Prefix[i];
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int TCustomComboBox::FindByFirstCharacter(const std::string& Character) const {
   const int count = FItems->Count();
   for (int k = 0; k < count; ++k) {
     const int i = (FItemIndex + 1 + k) % count;
-    if (StartsWithText(FItems->Get(i), Character)) return i;
+    if (StartsText(Character, FItems->Get(i))) return i;
   }
   return -1;
 }
@@ -358,7 +358,7 @@ void TCustomComboBox::KeyPress(char& Key) {
     const std::string typed = text.substr(0, static_cast<std::size_t>(start)) + typedChar;
     for (int i = 0; i < FItems->Count(); ++i) {
       const std::string item = FItems->Get(i);
-      if (!StartsWithText(item, typed)) continue;
+      if (!StartsText(typed, item)) continue;
       const std::string full = typed + item.substr(typed.size());
       if (FMaxLength > 0 && static_cast<int>(full.size()) > FMaxLength) break;
       SetEditText(full);
@@ -454,8 +454,13 @@ void TCustomComboBox::CreateWnd() {
     FDefEditProc = SetWindowProc(FEditHandle, TWndProc::Bind<&TCustomComboBox::EditPartProc>(this));
     if (FMaxLength > 0) CallWindowProc(FDefEditProc, FEditHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
   }
-  FListHandle = CreateWindowEx(0, "COMBOLBOX", "", WS_CHILD | (FStyle == csSimple ? WS_VISIBLE : 0), 0, 0, 0, 0, box,
-                               1000, TWndProc());
+  if (FStyle == csSimple) {
+    FListHandle = CreateWindowEx(0, "COMBOLBOX", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, box, 1000, TWndProc());
+  } else {
+    FListWindow.reset(new TComboListWindow(this));
+    FListWindow->SetFont(Font());
+    FListHandle = FListWindow->Handle();
+  }
   FDefListProc = SetWindowProc(FListHandle, TWndProc::Bind<&TCustomComboBox::ListPartProc>(this));
   LayoutParts();
 }
@@ -466,7 +471,8 @@ void TCustomComboBox::DestroyWnd() {
 }
 
 void TCustomComboBox::DestroyWindowHandle() {
-  TWinControl::DestroyWindowHandle();
+  TWinControl::DestroyWindowHandle();  // the list's window, owned by the box's, goes first
+  FListWindow.reset();
   FEditHandle = FListHandle = 0;
   FDefEditProc = TWndProc();
   FDefListProc = TWndProc();
@@ -506,6 +512,8 @@ void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
 }
 
 void TCustomComboBox::PaintList(TCanvas* Surface, const TRect& R) {
+  TValueRestorer<TCanvas*> canvas(FPaintCanvas, Surface);
+  Surface->SetFont(Font());
   Surface->Brush()->SetColor(clWindowFrame);
   Surface->FrameRect(R);
   TRect inner = R;
@@ -529,11 +537,7 @@ void TCustomComboBox::PaintList(TCanvas* Surface, const TRect& R) {
 }
 
 void TCustomComboBox::PaintWindow(TCanvas* Surface) {
-  struct TPaintScope {
-    TCanvas*& Slot;
-    TPaintScope(TCanvas*& S, TCanvas* C) : Slot(S) { Slot = C; }
-    ~TPaintScope() { Slot = nullptr; }
-  } scope(FPaintCanvas, Surface);
+  TValueRestorer<TCanvas*> canvas(FPaintCanvas, Surface);
   Surface->SetFont(Font());
   const TRect client = ClientRect();
   const bool focused = Focused();
@@ -562,5 +566,10 @@ void TCustomComboBox::PaintWindow(TCanvas* Surface) {
     if (focused && !dropped) state.Include(odSelected).Include(odFocused);
     DrawItem(FItemIndex, text, state);
   }
-  if (FStyle == csSimple || dropped) PaintList(Surface, ListPartRect());
+  if (FStyle == csSimple) PaintList(Surface, ListPartRect());
+}
+
+void TCustomComboBox::Invalidate() {
+  TWinControl::Invalidate();
+  if (FListWindow != nullptr && FListWindow->IsOpen()) FListWindow->Invalidate();
 }

@@ -2,8 +2,11 @@
 //
 // The box is composed as the platform composes it: the box's own window (a
 // "COMBOBOX"), an edit part (an "EDIT" window inside the box, styles
-// csDropDown and csSimple only) and a list part (a "COMBOLBOX" window, shown
-// below the box while it is dropped down, always for csSimple). Every message
+// csDropDown and csSimple only) and a list part (a "COMBOLBOX" window: for
+// csSimple a child always shown below the edit part; for the other styles a
+// popup window owned by the box, TComboListWindow, shown below the box —
+// above it near the screen's bottom — while it is dropped down, free to
+// extend past the form and holding the capture while open). Every message
 // of the edit part and of the list part passes through the virtual
 // ComboWndProc(Message, part window, the part's previous procedure) before
 // the part's default processing, so a descendant can watch, change or drop
@@ -16,8 +19,9 @@
 // close an open list; in the styles without edit part a typed character
 // selects the next item beginning with it. A click on the box opens or closes
 // the list (in csDropDown only on the arrow button: the text area takes the
-// focus for typing); while the list is open, a click below the box lands on
-// the list (the box hands it to its list part) and picks the item there.
+// focus for typing); while the list is open every press goes to the list:
+// one on a row picks that item, one outside the list closes it (and goes
+// nowhere else).
 // AutoComplete completes what is typed in the edit part to the first item
 // beginning with it; AutoDropDown opens the list when typing starts.
 //
@@ -31,6 +35,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/ComboListWindow.h"
 #include "platform/controls/StdTypes.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/rtl/StringList.h"
@@ -114,8 +119,11 @@ class TCustomComboBox : public TWinControl {
   HWND ListHandle() const { return FListHandle; }
   // The list's first visible item.
   int TopIndex() const { return FTopIndex; }
-  // Where the list part lies while open, in the box's client coordinates (empty when closed).
+  // Where the list part lies while open, in the box's client coordinates
+  // (below the box, or above it: a negative Top; empty when closed).
   TRect DroppedListRect() const;
+  // The popup window of the list part (null for csSimple and without a window).
+  TComboListWindow* ListWindow() const { return FListWindow.get(); }
   // Measures text in the box's font; while the box paints, the surface it paints on.
   TCanvas* Canvas() const;
 
@@ -140,6 +148,8 @@ class TCustomComboBox : public TWinControl {
   // notifications; the rest as for any windowed control.
   void WndProc(TMessage& Message) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Repaints the open list with the box.
+  void Invalidate() override;
   // Applies the item index and the text read from a description.
   void Loaded() override;
 
@@ -169,6 +179,8 @@ class TCustomComboBox : public TWinControl {
   void PaintWindow(TCanvas* Surface) override;
 
  private:
+  friend class TComboListWindow;
+
   // Window procedures: the box's default processing (its DefWndProc) and the parts'.
   LRESULT BoxDefProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
   LRESULT EditPartProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -194,7 +206,10 @@ class TCustomComboBox : public TWinControl {
   void ScrollIntoView();
   void LayoutParts();
   void ShowListPart(bool Show);
+  // The list part in the box's client coordinates (the popup's place while open).
   TRect ListPartRect();
+  // Width and height the list part needs for the rows it shows.
+  TSize ListPartSize();
   bool EditPartReadOnly() const;
   void PaintList(TCanvas* Surface, const TRect& R);
 
@@ -212,9 +227,11 @@ class TCustomComboBox : public TWinControl {
   std::string FLoadedText;  // a text read from a description for a style without edit part
   HWND FEditHandle = 0;
   HWND FListHandle = 0;
+  std::unique_ptr<TComboListWindow, TObjectDeleter> FListWindow;
   TWndProc FDefEditProc;
   TWndProc FDefListProc;
   bool FSettingEditText = false;
+  bool FClosingList = false;  // the box closes its list itself (no need to be told back)
   mutable std::unique_ptr<TControlCanvas> FCanvas;
   TCanvas* FPaintCanvas = nullptr;
   TNotifyEvent FOnChange;

@@ -96,8 +96,8 @@ void TCustomComboBox::WndProc(TMessage& Message) {
 
 LRESULT TCustomComboBox::BoxDefProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   const bool dropped = FStyle != csSimple && DefWindowProc(hWnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
-  // While the list is open, a click below the box is the list's.
-  if (IsMouseMessage(Msg) && FListHandle != 0 && (dropped || FStyle == csSimple)) {
+  // A click sent to the box over the list inside it is the list's.
+  if (IsMouseMessage(Msg) && FListHandle != 0 && FStyle == csSimple) {
     const TRect list = ListPartRect();
     if (PtInRect(list, Point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
       return SendMessage(FListHandle, Msg, wParam, Shifted(lParam, list));
@@ -271,8 +271,6 @@ LRESULT TCustomComboBox::PartProc(HWND Part, TWndProc Previous, UINT Msg, WPARAM
   TMessage m{Msg, wParam, lParam, 0};
   try {
     ComboWndProc(m, Part, Previous);
-  } catch (const EModalStall&) {
-    throw;
   } catch (...) {
     Application()->HandleException(this);
   }
@@ -357,6 +355,14 @@ void TCustomComboBox::EditPartDefault(TMessage& Message, TWndProc ComboProc) {
 
 void TCustomComboBox::ListPartDefault(TMessage& Message, TWndProc ComboProc) {
   const int count = FItems->Count();
+  // A press outside the open list is the popup's: it closes the list.
+  TRect client;
+  const bool press = Message.Msg >= WM_LBUTTONDOWN && Message.Msg <= WM_MBUTTONDBLCLK;
+  if (press && GetClientRect(FListHandle, client) &&
+      !PtInRect(client, Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)))) {
+    Message.Result = CallWindowProc(ComboProc, FListHandle, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
   switch (Message.Msg) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN: {

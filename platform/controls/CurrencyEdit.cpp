@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/win/Clipboard.h"
 
 KV_IMPLEMENT_CLASS(TCustomNumEdit) {}
 
 KV_IMPLEMENT_CLASS(TCurrencyEdit) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("Alignment", &TCustomNumEdit::Alignment, &TCustomNumEdit::SetAlignment);
   b.Prop("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);
@@ -121,14 +122,8 @@ bool TCustomNumEdit::Editing() const { return Focused(); }
 
 void TCustomNumEdit::WriteText(const std::string& Text) {
   if (this->Text() == Text) return;
-  FWriting = true;
-  try {
-    SetText(Text);
-  } catch (...) {
-    FWriting = false;
-    throw;
-  }
-  FWriting = false;
+  TValueRestorer<bool> writing(FWriting, true);
+  SetText(Text);
 }
 
 void TCustomNumEdit::ShowValue() {
@@ -162,21 +157,15 @@ void TCustomNumEdit::Change() {
   // The text written while handling a change is part of that change: one
   // OnChange; showing the same value another way on entering or leaving is none.
   if (FInChange || FReshowing) return;
-  FInChange = true;
-  try {
-    if (!FWriting) {
-      FValue = ParseNumber(Text());
-      // Text the program sets out of editing is shown the way the value is.
-      if (FProgramText && !Editing())
-        ShowValue();
-      else if (Editing() && FFormatOnEditing)
-        RegroupWhileEditing();
-    }
-  } catch (...) {
-    FInChange = false;
-    throw;
+  if (!FWriting) {
+    TValueRestorer<bool> inChange(FInChange, true);
+    FValue = ParseNumber(Text());
+    // Text the program sets out of editing is shown the way the value is.
+    if (FProgramText && !Editing())
+      ShowValue();
+    else if (Editing() && FFormatOnEditing)
+      RegroupWhileEditing();
   }
-  FInChange = false;
   TCustomEdit::Change();
 }
 
@@ -224,17 +213,11 @@ void TCustomNumEdit::KeyPress(char& Key) {
 }
 
 void TCustomNumEdit::Reshow(bool ForEditing) {
-  FReshowing = true;
-  try {
-    if (ForEditing)
-      ShowValue();
-    else
-      WriteText(DisplayText());
-  } catch (...) {
-    FReshowing = false;
-    throw;
-  }
-  FReshowing = false;
+  TValueRestorer<bool> reshowing(FReshowing, true);
+  if (ForEditing)
+    ShowValue();
+  else
+    WriteText(DisplayText());
 }
 
 void TCustomNumEdit::DoEnter() {
@@ -258,15 +241,8 @@ void TCustomNumEdit::WndProc(TMessage& Message) {
     case WM_SETTEXT:
     case CM_TEXTCHANGED: {
       // The program's text: Change sees it as such.
-      const bool saved = FProgramText;
-      FProgramText = true;
-      try {
-        TCustomEdit::WndProc(Message);
-      } catch (...) {
-        FProgramText = saved;
-        throw;
-      }
-      FProgramText = saved;
+      TValueRestorer<bool> programText(FProgramText, true);
+      TCustomEdit::WndProc(Message);
       return;
     }
     default:

@@ -6,12 +6,12 @@
 #include "platform/base/Exceptions.h"
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 
 KV_IMPLEMENT_CLASS(TDateTimePicker) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("Checked", &TDateTimePicker::Checked, &TDateTimePicker::SetChecked);
   b.Prop("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate);
   b.Prop("DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat);

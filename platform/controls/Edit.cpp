@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/base/SysUtils.h"
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/win/Clipboard.h"
@@ -15,7 +16,7 @@
 KV_IMPLEMENT_CLASS(TCustomEdit) {}
 
 KV_IMPLEMENT_CLASS(TEdit) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);
   b.Prop("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase);
@@ -27,10 +28,11 @@ KV_IMPLEMENT_CLASS(TEdit) {
 
 namespace {
 
-std::string ConvertCase(std::string s, TEditCharCase c) {
-  for (char& ch : s) {
-    if (c == ecUpperCase && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    if (c == ecLowerCase && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+std::string ConvertCase(const std::string& s, TEditCharCase c) {
+  switch (c) {
+    case ecUpperCase: return UpperCase(s);
+    case ecLowerCase: return LowerCase(s);
+    case ecNormal: break;
   }
   return s;
 }
@@ -271,7 +273,7 @@ void TCustomEdit::WndProc(TMessage& Message) {
   }
 }
 
-void TCustomEdit::PaintWindow(TCanvas* Surface) {
+bool TCustomEdit::PaintFace(TCanvas* Surface, unsigned Format, TRect& TextArea) {
   const TRect client = ClientRect();
   TRect r = client;
   if (FBorderStyle == bsSingle) TLooks::DrawSunkenFrame(Surface, r);
@@ -279,16 +281,22 @@ void TCustomEdit::PaintWindow(TCanvas* Surface) {
   Surface->Brush()->SetStyle(bsSolid);
   Surface->FillRect(r);
   const std::string text = Text();
-  if (text.empty()) return;
+  if (text.empty()) return false;
   Surface->SetFont(Font());
   if (!Enabled()) Surface->Font()->SetColor(clGrayText);
-  TRect tr = TLooks::EditTextRect(client, false);
-  const unsigned flags = DT_SINGLELINE | DT_NOPREFIX | TLooks::AlignmentFlags(FAlignment);
+  TextArea = TLooks::EditTextRect(client, false);
   Surface->Brush()->SetStyle(bsClear);
-  Surface->DrawText(text, tr, flags);
+  Surface->DrawText(text, TextArea, Format);
+  return true;
+}
+
+void TCustomEdit::PaintWindow(TCanvas* Surface) {
+  TRect tr;
+  if (!PaintFace(Surface, DT_SINGLELINE | DT_NOPREFIX | TLooks::AlignmentFlags(FAlignment), tr)) return;
   // The selection shows highlighted while the edit has the focus.
   const int length = SelLength();
   if (Focused() && length > 0 && FAlignment == taLeftJustify) {
+    const std::string text = Text();
     const int start = SelStart();
     const std::string selected = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     const int x = tr.Left + Surface->TextWidth(text.substr(0, static_cast<std::size_t>(start)));

@@ -76,6 +76,10 @@ class TCustomEdit : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void PaintWindow(TCanvas* Surface) override;
+  // The face of an edit-like control: its frame (with bsSingle), its colour and
+  // its text drawn with Format inside the text area (TextArea). Answers
+  // whether there was text to draw.
+  bool PaintFace(TCanvas* Surface, unsigned Format, TRect& TextArea);
   // Horizontal placement of the text when painted; left by default.
   TAlignment TextAlignment() const { return FAlignment; }
   void SetTextAlignment(TAlignment Value);

@@ -6,7 +6,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Resources.h"
@@ -27,8 +27,8 @@ KV_IMPLEMENT_CLASS(TPicture) {
 }
 
 KV_IMPLEMENT_CLASS(TImage) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishMouseEvents(b);
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishMouseEvents(b);
   b.Prop("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize);
   b.Prop("Center", &TImage::Center, &TImage::SetCenter);
   b.Prop("Picture", &TImage::Picture, &TImage::SetPicture);

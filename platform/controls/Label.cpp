@@ -2,17 +2,17 @@
 #include "platform/controls/Label.h"
 
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 
 KV_IMPLEMENT_CLASS(TCustomLabel) {}
 
 KV_IMPLEMENT_CLASS(TLabel) {
-  kv_controls::PublishPlacement(b);
-  kv_controls::PublishFont(b);
-  kv_controls::PublishColor(b);
-  kv_controls::PublishMouseEvents(b);
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishFont(b);
+  kv_forms::PublishColor(b);
+  kv_forms::PublishMouseEvents(b);
   b.Prop("Caption", &TControl::Caption, &TControl::SetCaption);
   b.Prop("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment);
   b.Prop("AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize);

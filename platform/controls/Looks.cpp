@@ -2,6 +2,8 @@
 // desktop draws them. Pixel figures live here only.
 #include "platform/controls/Looks.h"
 
+#include <algorithm>
+
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -30,6 +32,10 @@ TRect TLooks::PickerCheckRect(const TRect& Client) {
   const int s = CheckBoxSize();
   const int f = EditFrameWidth() + EditTextMargin();
   return Bounds(Client.Left + f, Client.Top + (Client.Height() - s) / 2, s, s);
+}
+
+int TLooks::TreeItemHeight(int LineHeight, int ImageHeight) {
+  return std::max(LineHeight, ImageHeight) + 2;
 }
 
 void TLooks::DrawLine(TCanvas* Canvas, int X1, int Y1, int X2, int Y2, TColor Color) {
@@ -122,6 +128,66 @@ void TLooks::DrawCheckBox(TCanvas* Canvas, const TRect& R, TCheckBoxState State,
   if (State == cbGrayed) state |= DFCS_CHECKED | DFCS_INACTIVE;
   if (!Enabled) state |= DFCS_INACTIVE;
   Canvas->DrawFrameControl(R, DFC_BUTTON, state);
+}
+
+void TLooks::DrawToolBarEdge(TCanvas* Canvas, int Y, int Width) {
+  DrawLine(Canvas, 0, Y, Width, Y, clBtnShadow);
+  DrawLine(Canvas, 0, Y + 1, Width, Y + 1, clBtnHighlight);
+}
+
+void TLooks::DrawToolButtonFrame(TCanvas* Canvas, const TRect& R, bool Down) {
+  Canvas->Brush()->SetColor(Down ? clBtnShadow : clBtnHighlight);
+  Canvas->FrameRect(R);
+}
+
+void TLooks::DrawToolDivider(TCanvas* Canvas, const TRect& R) {
+  const int x = (R.Left + R.Right) / 2;
+  DrawLine(Canvas, x, R.Top, x, R.Bottom, clBtnShadow);
+}
+
+void TLooks::DrawTreeLines(TCanvas* Canvas, int ColumnX, int X, int Top, int H, bool HasNextSibling) {
+  const int mid = Top + H / 2;
+  DrawLine(Canvas, ColumnX, mid, X, mid, clGray);
+  DrawLine(Canvas, ColumnX, Top, ColumnX, HasNextSibling ? Top + H : mid, clGray);
+}
+
+void TLooks::DrawTreeButton(TCanvas* Canvas, TPoint Centre, bool Expanded) {
+  const int s = TreeButtonSize();
+  const TRect box = Bounds(Centre.X - s / 2, Centre.Y - s / 2, s, s);
+  Canvas->Brush()->SetColor(clWindow);
+  Canvas->Pen()->SetColor(clGray);
+  Canvas->Rectangle(box);
+  DrawLine(Canvas, box.Left + 2, Centre.Y, box.Right - 2, Centre.Y, clBlack);
+  if (!Expanded) DrawLine(Canvas, box.Left + s / 2, box.Top + 2, box.Left + s / 2, box.Bottom - 2, clBlack);
+}
+
+void TLooks::DrawMenuFrame(TCanvas* Canvas, TRect& R) {
+  DrawRaisedFrame(Canvas, R, true);
+  Canvas->Brush()->SetColor(clMenu);
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->FillRect(R);
+}
+
+void TLooks::DrawMenuSeparator(TCanvas* Canvas, const TRect& Row) {
+  const int y = (Row.Top + Row.Bottom) / 2 - 1;
+  DrawLine(Canvas, Row.Left + 1, y, Row.Right - 1, y, clBtnShadow);
+  DrawLine(Canvas, Row.Left + 1, y + 1, Row.Right - 1, y + 1, clBtnHighlight);
+}
+
+void TLooks::DrawMenuCheck(TCanvas* Canvas, const TRect& R, TColor Color) {
+  const int x = (R.Left + R.Right) / 2 - 3;
+  const int y = (R.Top + R.Bottom) / 2 - 1;
+  // A tick three pixels thick: down two steps, then up four.
+  for (int i = 0; i < 3; ++i) {
+    DrawLine(Canvas, x, y + i, x + 2, y + 2 + i, Color);
+    DrawLine(Canvas, x + 2, y + 2 + i, x + 7, y - 3 + i, Color);
+  }
+}
+
+void TLooks::DrawMenuArrow(TCanvas* Canvas, const TRect& R, TColor Color) {
+  const int x = (R.Left + R.Right) / 2 - 2;
+  const int cy = (R.Top + R.Bottom) / 2;
+  for (int i = 0; i < 4; ++i) DrawLine(Canvas, x + i, cy - 3 + i, x + i, cy + 4 - i, Color);
 }
 
 void TLooks::DrawFocusRect(TCanvas* Canvas, const TRect& R) {

@@ -31,6 +31,39 @@ class TLooks {
   // Height of one line of a list in the given font's line height.
   static int ListItemHeight(int LineHeight) { return LineHeight + 2; }
 
+  // Default size of a tool button, and the width a separator or divider takes.
+  static int ToolButtonWidth() { return 23; }
+  static int ToolButtonHeight() { return 22; }
+  static int ToolSeparatorWidth() { return 8; }
+  // Height of one edge border of a tool bar (a shadow and a highlight line).
+  static int ToolBarEdgeHeight() { return 2; }
+  // Pixels above a tool button's image when a caption goes below it, and between the two.
+  static int ToolImageTop() { return 2; }
+  static int ToolCaptionGap() { return 1; }
+  // How far a pressed face moves its content right and down.
+  static int PressedOffset() { return 1; }
+
+  // Pixels a tree view indents each level by default.
+  static int TreeIndent() { return 19; }
+  // Side of the square expand button of a tree node.
+  static int TreeButtonSize() { return 9; }
+  // Pixels between a node's image and its text, and around the text inside its highlight.
+  static int TreeImageGap() { return 2; }
+  static int TreeTextMargin() { return 2; }
+  // Height of a tree row: the font's line or the images, whichever is higher, plus a margin.
+  static int TreeItemHeight(int LineHeight, int ImageHeight);
+
+  // Popup menus: a row of an item in the given font's line height, a
+  // separator's row, the gutter at the left that holds check marks, the
+  // margin right of the texts, the gap between a caption and its shortcut,
+  // and the frame around the rows (each side).
+  static int MenuItemHeight(int LineHeight) { return LineHeight + 6; }
+  static int MenuSeparatorHeight() { return 7; }
+  static int MenuGutterWidth() { return 20; }
+  static int MenuTextMargin() { return 12; }
+  static int MenuShortCutGap() { return 24; }
+  static int MenuFrameWidth() { return 2; }
+
   // The arrow button of a control whose client rectangle is Client.
   static TRect DropButtonRect(const TRect& Client);
   // The text area of an edit-like control inside its frame (and left of its button when HasButton).
@@ -59,6 +92,27 @@ class TLooks {
   static void DrawSpinButton(TCanvas* Canvas, const TRect& R, bool Enabled);
   // A check box (checked, greyed for the third state, inactive when disabled).
   static void DrawCheckBox(TCanvas* Canvas, const TRect& R, TCheckBoxState State, bool Enabled);
+  // One edge border of a tool bar across Width: a shadow line at Y, a highlight below.
+  static void DrawToolBarEdge(TCanvas* Canvas, int Y, int Width);
+  // The one-pixel frame of a tool button: shadow while down, highlight while up.
+  static void DrawToolButtonFrame(TCanvas* Canvas, const TRect& R, bool Down);
+  // A divider between tool buttons: a shadow line down the middle of R.
+  static void DrawToolDivider(TCanvas* Canvas, const TRect& R);
+  // The lines of a tree row of height H at Top whose button column is centred
+  // on ColumnX and whose content starts at X: across to the node, and down
+  // the column through the row when a sibling follows, else to its middle.
+  static void DrawTreeLines(TCanvas* Canvas, int ColumnX, int X, int Top, int H, bool HasNextSibling);
+  // A tree node's expand button centred on Centre: a box with a minus, or a plus when collapsed.
+  static void DrawTreeButton(TCanvas* Canvas, TPoint Centre, bool Expanded);
+
+  // A popup menu's raised frame and face; R shrinks to the inside.
+  static void DrawMenuFrame(TCanvas* Canvas, TRect& R);
+  // An etched line across the middle of a separator's row.
+  static void DrawMenuSeparator(TCanvas* Canvas, const TRect& Row);
+  // A check mark centred in R in the colour.
+  static void DrawMenuCheck(TCanvas* Canvas, const TRect& R, TColor Color);
+  // A small arrow pointing right, centred in R (an item with a submenu).
+  static void DrawMenuArrow(TCanvas* Canvas, const TRect& R, TColor Color);
   // A dotted focus rectangle.
   static void DrawFocusRect(TCanvas* Canvas, const TRect& R);
   // A line from (X1, Y1) to (X2, Y2) in the colour.

@@ -3,7 +3,7 @@
 #include "platform/controls/Memo.h"
 
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/win/Clipboard.h"
@@ -14,7 +14,7 @@ KV_IMPLEMENT_CLASS(TMemoStrings) {}
 KV_IMPLEMENT_CLASS(TCustomMemo) {}
 
 KV_IMPLEMENT_CLASS(TMemo) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("Alignment", &TCustomMemo::Alignment, &TCustomMemo::SetAlignment);
   b.Prop("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle);
   b.Prop("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines);
@@ -178,20 +178,8 @@ void TCustomMemo::WndProc(TMessage& Message) {
 }
 
 void TCustomMemo::PaintWindow(TCanvas* Surface) {
-  const TRect client = ClientRect();
-  TRect r = client;
-  if (BorderStyle() == bsSingle) TLooks::DrawSunkenFrame(Surface, r);
-  Surface->Brush()->SetColor(Color());
-  Surface->Brush()->SetStyle(bsSolid);
-  Surface->FillRect(r);
-  const std::string text = Text();
-  if (text.empty()) return;
-  Surface->SetFont(Font());
-  if (!Enabled()) Surface->Font()->SetColor(clGrayText);
-  TRect tr = TLooks::EditTextRect(client, false);
   unsigned flags = DT_NOPREFIX | DT_EXPANDTABS | TLooks::AlignmentFlags(TextAlignment());
   if (FWordWrap) flags |= DT_WORDBREAK;
-  Surface->Brush()->SetStyle(bsClear);
-  Surface->DrawText(text, tr, flags);
-  Surface->Brush()->SetStyle(bsSolid);
+  TRect tr;
+  if (PaintFace(Surface, flags, tr)) Surface->Brush()->SetStyle(bsSolid);
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/controls/Looks.h"
-#include "platform/controls/PublishHelpers.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/FontMetrics.h"
 #include "platform/graphics/TextLayout.h"
@@ -12,7 +12,7 @@
 KV_IMPLEMENT_CLASS(TCustomPanel) {}
 
 KV_IMPLEMENT_CLASS(TPanel) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment);
   b.Prop("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner);
   b.Prop("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter);
@@ -27,7 +27,7 @@ KV_IMPLEMENT_CLASS(TPanel) {
 KV_IMPLEMENT_CLASS(TCustomGroupBox) {}
 
 KV_IMPLEMENT_CLASS(TGroupBox) {
-  kv_controls::PublishWinControl(b);
+  kv_forms::PublishWinControl(b);
   b.Prop("Caption", &TControl::Caption, &TControl::SetCaption);
 }
 

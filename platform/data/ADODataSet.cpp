@@ -12,9 +12,9 @@ KV_IMPLEMENT_CLASS(TADODataSet) {
 
 TCustomADODataSet::TCustomADODataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 
-void TCustomADODataSet::SetRecordset(TRecordsetPtr value) {
+void TCustomADODataSet::SetRecordset(TRecordsetPtr Value) {
   Close();
-  BindRecordset(std::move(value));
+  BindRecordset(std::move(Value));
   if (BoundRecordset()) Open();
 }
 
@@ -22,18 +22,18 @@ std::string TCustomADODataSet::Sort() const {
   return Active() ? BoundRecordset()->Sort() : FPendingSort;
 }
 
-void TCustomADODataSet::SetSort(const std::string& value) {
+void TCustomADODataSet::SetSort(const std::string& Value) {
   if (!Active()) {
-    FPendingSort = value;
+    FPendingSort = Value;
     return;
   }
-  BoundRecordset()->SetSort(value);  // raises before anything changes; the current row stays
+  BoundRecordset()->SetSort(Value);  // raises before anything changes; the current row stays
   DataSetChanged();
 }
 
-void TCustomADODataSet::Clone(TCustomADODataSet* Source, bool readOnly) {
+void TCustomADODataSet::Clone(TCustomADODataSet* Source, bool ReadOnly) {
   if (!Source || !Source->Recordset()) DatabaseError("Cannot clone: the source dataset has no recordset");
-  TRecordsetPtr rs = Source->Recordset()->Clone(readOnly);
+  TRecordsetPtr rs = Source->Recordset()->Clone(ReadOnly);
   Close();
   BindRecordset(std::move(rs));
   Open();
@@ -46,9 +46,9 @@ void TCustomADODataSet::PrepareCursor() {
   BoundRecordset()->SetSort(sort);
 }
 
-TFieldType TCustomADODataSet::FieldTypeOf(const TColumnDef& column) const {
-  TFieldType t = TDataSet::FieldTypeOf(column);
+TFieldType TCustomADODataSet::FieldTypeOf(const TColumnDef& Column) const {
+  TFieldType t = TDataSet::FieldTypeOf(Column);
   // Without BCD, decimal columns become floats (currency columns stay BCD).
-  if (t == ftBCD && !FEnableBCD && column.Type != adCurrency) return ftFloat;
+  if (t == ftBCD && !FEnableBCD && Column.Type != adCurrency) return ftFloat;
   return t;
 }

@@ -16,22 +16,22 @@ class TCustomADODataSet : public TDataSet {
   // The bound recordset, or null.
   TRecordsetPtr Recordset() const { return BoundRecordset(); }
   // Closes, binds the recordset and opens on it; null leaves the dataset closed.
-  void SetRecordset(TRecordsetPtr value);
+  void SetRecordset(TRecordsetPtr Value);
   // Takes effect at the next open (default True).
   bool EnableBCD() const { return FEnableBCD; }
-  void SetEnableBCD(bool value) { FEnableBCD = value; }
+  void SetEnableBCD(bool Value) { FEnableBCD = Value; }
   // "F1 [ASC|DESC], …": while open, the recordset's sort (the current record
   // stays current; links refresh); set while closed, applied at the next
   // open. EDatabaseError for an unknown field (the previous sort stays).
   std::string Sort() const;
-  void SetSort(const std::string& value);
+  void SetSort(const std::string& Value);
   // Opens on a clone of the source's recordset (its own cursor, natural
   // order, this dataset's own filter when Filtered). EDatabaseError when the
   // source has no recordset.
-  void Clone(TCustomADODataSet* Source, bool readOnly = true);
+  void Clone(TCustomADODataSet* Source, bool ReadOnly = true);
 
  protected:
-  TFieldType FieldTypeOf(const TColumnDef& column) const override;
+  TFieldType FieldTypeOf(const TColumnDef& Column) const override;
   void PrepareCursor() override;  // a sort set while closed
 
  private:

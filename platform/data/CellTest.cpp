@@ -7,7 +7,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -95,7 +95,7 @@ bool isNumberKind(TCellKind k) {
 
 // Number text ('.' as decimal point, an optional '$' in front, exponents allowed).
 bool setNumberText(TCellTest& t, std::string_view text) {
-  text = TrimBlanks(text);
+  text = TrimView(text);
   std::string s(text);
   if (!s.empty() && s[0] == '$') s.erase(0, 1);
   if (s.size() > 1 && (s[0] == '-' || s[0] == '+') && s[1] == '$') s.erase(1, 1);
@@ -114,7 +114,7 @@ bool setNumberText(TCellTest& t, std::string_view text) {
 
 bool setDateText(TCellTest& t, std::string_view text) {
   TDateTime d;
-  if (ParseLiteralDateTime(text, d) || TryStrToDateTime(TrimBlanks(text), d)) {
+  if (ParseLiteralDateTime(text, d) || TryStrToDateTime(TrimView(text), d)) {
     t.D = d;
     return true;
   }
@@ -122,12 +122,12 @@ bool setDateText(TCellTest& t, std::string_view text) {
 }
 
 bool setBooleanText(TCellTest& t, std::string_view text) {
-  text = TrimBlanks(text);
-  if (SameText(text, "true", true)) {
+  text = TrimView(text);
+  if (SameText(text, "true")) {
     t.I = 1;
     return true;
   }
-  if (SameText(text, "false", true)) {
+  if (SameText(text, "false")) {
     t.I = 0;
     return true;
   }
@@ -143,7 +143,7 @@ int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
 }  // namespace
 
-int TCellTest::Compare(const TRecordStore& store, std::uint32_t row) const {
+int TCellTest::Compare(const TRecordStore& Store, std::uint32_t Row) const {
   auto cmpInt = [this](std::int64_t x) {
     if (Overflow > 0) return -1;
     if (Overflow < 0) return 1;
@@ -153,30 +153,30 @@ int TCellTest::Compare(const TRecordStore& store, std::uint32_t row) const {
   };
   switch (Kind) {
     case TCellKind::Int32:
-      return cmpInt(store.Int32(Col, row));
+      return cmpInt(Store.Int32(Col, Row));
     case TCellKind::Boolean: {
-      std::int64_t c = store.Int32(Col, row) != 0 ? 1 : 0;
+      std::int64_t c = Store.Int32(Col, Row) != 0 ? 1 : 0;
       return c < I ? -1 : (c > I ? 1 : 0);
     }
     case TCellKind::Int64:
     case TCellKind::Currency:
-      return cmpInt(store.Int64(Col, row));
+      return cmpInt(Store.Int64(Col, Row));
     case TCellKind::Double:
     case TCellKind::Date: {
-      double c = store.Double(Col, row);
+      double c = Store.Double(Col, Row);
       return c < D ? -1 : (c > D ? 1 : 0);
     }
     case TCellKind::Decimal: {
-      auto r = store.Decimal(Col, row) <=> Dec;
+      auto r = Store.Decimal(Col, Row) <=> Dec;
       return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     case TCellKind::String:
-      return sign(CompareText(store.Text(Col, row), S, Ci));
+      return sign(Ci ? CompareText(Store.Text(Col, Row), S) : CompareStr(Store.Text(Col, Row), S));
     case TCellKind::Bytes:
-      return sign(CompareText(store.Text(Col, row), S, false));
+      return sign(CompareStr(Store.Text(Col, Row), S));
     case TCellKind::Variant:
       try {
-        switch (VarCompareValue(store.VariantCell(Col, row), V)) {
+        switch (VarCompareValue(Store.VariantCell(Col, Row), V)) {
           case TVariantRelationship::vrEqual: return 0;
           case TVariantRelationship::vrLessThan: return -1;
           case TVariantRelationship::vrGreaterThan: return 1;
@@ -189,22 +189,22 @@ int TCellTest::Compare(const TRecordStore& store, std::uint32_t row) const {
   return 2;
 }
 
-bool TCellTest::Matches(const TRecordStore& store, std::uint32_t row) const {
-  bool isNull = store.IsNull(Col, row);
+bool TCellTest::Matches(const TRecordStore& Store, std::uint32_t Row) const {
+  bool isNull = Store.IsNull(Col, Row);
   if (Null) return Op == TCompareOp::Eq ? isNull : (Op == TCompareOp::Ne ? !isNull : false);
   if (isNull) return false;
   if (Op == TCompareOp::Like) {
-    if (Kind == TCellKind::String) return LikeMatch(store.Text(Col, row), S, Ci);
-    return LikeMatch(store.ValueText(Col, row), S, Ci);
+    if (Kind == TCellKind::String) return LikeMatch(Store.Text(Col, Row), S, Ci);
+    return LikeMatch(Store.ValueText(Col, Row), S, Ci);
   }
   if (Op == TCompareOp::Prefix) {
-    std::string_view text = store.Text(Col, row);
-    return text.size() >= S.size() && SameText(text.substr(0, S.size()), S, Ci);
+    std::string_view text = Store.Text(Col, Row);
+    return text.size() >= S.size() && (Ci ? SameText(text.substr(0, S.size()), S) : text.substr(0, S.size()) == S);
   }
   if (Never) return Op == TCompareOp::Ne;
   if (Kind == TCellKind::String && (Op == TCompareOp::Eq || Op == TCompareOp::Ne))
-    return SameText(store.Text(Col, row), S, Ci) == (Op == TCompareOp::Eq);
-  int c = Compare(store, row);
+    return (Ci ? SameText(Store.Text(Col, Row), S) : Store.Text(Col, Row) == S) == (Op == TCompareOp::Eq);
+  int c = Compare(Store, Row);
   if (c == 2) return Op == TCompareOp::Ne;
   switch (Op) {
     case TCompareOp::Eq: return c == 0;
@@ -219,72 +219,72 @@ bool TCellTest::Matches(const TRecordStore& store, std::uint32_t row) const {
   return false;
 }
 
-bool MakeLiteralTest(const TRecordStore& store, int col, TCompareOp op, const TLiteral& lit,
-                     TCellTest& t, std::string& reason) {
-  t = TCellTest();
-  t.Col = col;
-  t.Kind = store.Kind(col);
-  t.Op = op;
-  const std::string& name = store.Column(col).Name;
-  if (lit.Kind == TLiteral::lkNull) {
-    if (op != TCompareOp::Eq && op != TCompareOp::Ne) {
-      reason = "Null can only be compared with = or <>";
+bool MakeLiteralTest(const TRecordStore& Store, int Col, TCompareOp Op, const TLiteral& Lit,
+                     TCellTest& T, std::string& Reason) {
+  T = TCellTest();
+  T.Col = Col;
+  T.Kind = Store.Kind(Col);
+  T.Op = Op;
+  const std::string& name = Store.Column(Col).Name;
+  if (Lit.Kind == TLiteral::lkNull) {
+    if (Op != TCompareOp::Eq && Op != TCompareOp::Ne) {
+      Reason = "Null can only be compared with = or <>";
       return false;
     }
-    t.Null = true;
+    T.Null = true;
     return true;
   }
-  if (op == TCompareOp::Like) {
-    t.S = lit.Text;  // the pattern matches the cell's text, whatever the column's kind
+  if (Op == TCompareOp::Like) {
+    T.S = Lit.Text;  // the pattern matches the cell's text, whatever the column's kind
     return true;
   }
   bool ok = true;
-  switch (t.Kind) {
+  switch (T.Kind) {
     case TCellKind::Int32:
     case TCellKind::Int64:
     case TCellKind::Currency:
     case TCellKind::Double:
     case TCellKind::Decimal:
-      ok = setNumberText(t, lit.Text);
-      if (!ok) reason = "'" + lit.Text + "' is not a number (field " + name + ")";
+      ok = setNumberText(T, Lit.Text);
+      if (!ok) Reason = "'" + Lit.Text + "' is not a number (field " + name + ")";
       break;
     case TCellKind::Date:
-      ok = lit.Kind == TLiteral::lkNumber ? setNumberText(t, lit.Text) : setDateText(t, lit.Text);
-      if (!ok) reason = "'" + lit.Text + "' is not a date (field " + name + ")";
+      ok = Lit.Kind == TLiteral::lkNumber ? setNumberText(T, Lit.Text) : setDateText(T, Lit.Text);
+      if (!ok) Reason = "'" + Lit.Text + "' is not a date (field " + name + ")";
       break;
     case TCellKind::Boolean:
-      ok = setBooleanText(t, lit.Text);
-      if (!ok) reason = "'" + lit.Text + "' is not a Boolean value (field " + name + ")";
+      ok = setBooleanText(T, Lit.Text);
+      if (!ok) Reason = "'" + Lit.Text + "' is not a Boolean value (field " + name + ")";
       break;
     case TCellKind::String:
     case TCellKind::Bytes:
-      t.S = lit.Text;
+      T.S = Lit.Text;
       break;
     case TCellKind::Variant:
-      t.V = lit.Kind == TLiteral::lkNumber ? Variant(lit.Text).AsType(varDouble) : Variant(lit.Text);
+      T.V = Lit.Kind == TLiteral::lkNumber ? Variant(Lit.Text).AsType(varDouble) : Variant(Lit.Text);
       break;
   }
   return ok;
 }
 
-TCellTest MakeKeyTest(const TRecordStore& store, int col, const Variant& key, bool ci, bool partial) {
+TCellTest MakeKeyTest(const TRecordStore& Store, int Col, const Variant& Key, bool Ci, bool Partial) {
   TCellTest t;
-  t.Col = col;
-  t.Kind = store.Kind(col);
-  t.Ci = ci;
+  t.Col = Col;
+  t.Kind = Store.Kind(Col);
+  t.Ci = Ci;
   t.Op = TCompareOp::Eq;
-  if (key.IsNull() || key.IsEmpty()) {
+  if (Key.IsNull() || Key.IsEmpty()) {
     t.Null = true;
     return t;
   }
   try {
     if (t.Kind == TCellKind::String) {
-      t.S = VarToStr(key);
-      if (partial) t.Op = TCompareOp::Prefix;
+      t.S = VarToStr(Key);
+      if (Partial) t.Op = TCompareOp::Prefix;
       return t;
     }
-    if (key.IsString()) {
-      std::string text = key.AsString();
+    if (Key.IsString()) {
+      std::string text = Key.AsString();
       bool ok = true;
       if (isNumberKind(t.Kind))
         ok = setNumberText(t, text);
@@ -295,7 +295,7 @@ TCellTest MakeKeyTest(const TRecordStore& store, int col, const Variant& key, bo
       else if (t.Kind == TCellKind::Bytes)
         t.S = text;
       else
-        t.V = key;
+        t.V = Key;
       t.Never = !ok;
       return t;
     }
@@ -304,25 +304,29 @@ TCellTest MakeKeyTest(const TRecordStore& store, int col, const Variant& key, bo
       case TCellKind::Int64:
       case TCellKind::Currency:
       case TCellKind::Decimal: {
-        TVarType vt = key.VarType();
-        if (vt == varDouble || vt == varSingle || vt == varDate)
-          setNumber(t, key.AsDouble());
+        TVarType vt = Key.VarType();
+        const bool whole = vt == varSmallint || vt == varInteger || vt == varShortInt || vt == varByte ||
+                           vt == varWord || vt == varLongWord || vt == varInt64;
+        if (whole && (t.Kind == TCellKind::Int32 || t.Kind == TCellKind::Int64))
+          t.I = Key.AsInt64();  // the common key: a whole number for an integer column, exact as it is
+        else if (vt == varDouble || vt == varSingle || vt == varDate)
+          setNumber(t, Key.AsDouble());
         else
-          setNumber(t, key.AsDecimal());
+          setNumber(t, Key.AsDecimal());
         break;
       }
       case TCellKind::Boolean:
-        t.I = key.AsBoolean() ? 1 : 0;
+        t.I = Key.AsBoolean() ? 1 : 0;
         break;
       case TCellKind::Double:
       case TCellKind::Date:
-        t.D = key.AsDouble();
+        t.D = Key.AsDouble();
         break;
       case TCellKind::Bytes:
-        t.S = key.AsString();
+        t.S = Key.AsString();
         break;
       case TCellKind::Variant:
-        t.V = key;
+        t.V = Key;
         break;
       case TCellKind::String:
         break;
@@ -333,4 +337,4 @@ TCellTest MakeKeyTest(const TRecordStore& store, int col, const Variant& key, bo
   return t;
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -11,7 +11,7 @@
 #include "platform/base/Variant.h"
 #include "platform/data/RecordStore.h"
 
-namespace kvdata {
+namespace kv_data {
 
 // Prefix: the cell's text begins with the constant (partial locate keys).
 enum class TCompareOp : std::uint8_t { Eq, Ne, Lt, Gt, Le, Ge, Like, Prefix };
@@ -34,9 +34,9 @@ struct TCellTest {
   Variant V;               // Variant columns
 
   // Whether the cell of that row satisfies the test (null cells satisfy only "= Null" and "<> Null").
-  bool Matches(const TRecordStore& store, std::uint32_t row) const;
+  bool Matches(const TRecordStore& Store, std::uint32_t Row) const;
   // Three-way comparison of a non-null cell with the (non-null) constant.
-  int Compare(const TRecordStore& store, std::uint32_t row) const;
+  int Compare(const TRecordStore& Store, std::uint32_t Row) const;
 };
 
 // A literal of a filter expression, as written.
@@ -47,10 +47,10 @@ struct TLiteral {
 
 // Makes the test of a filter clause; false with a reason ("'abc' is not a
 // number") when the literal cannot be compared with the column.
-bool MakeLiteralTest(const TRecordStore& store, int col, TCompareOp op, const TLiteral& lit,
-                     TCellTest& out, std::string& reason);
+bool MakeLiteralTest(const TRecordStore& Store, int Col, TCompareOp Op, const TLiteral& Lit,
+                     TCellTest& Out, std::string& Reason);
 // Makes an equality test (or, for partial, a prefix "like") of a locate key; a
 // key that cannot be converted to the column's kind makes a test that never holds.
-TCellTest MakeKeyTest(const TRecordStore& store, int col, const Variant& key, bool ci, bool partial);
+TCellTest MakeKeyTest(const TRecordStore& Store, int Col, const Variant& Key, bool Ci, bool Partial);
 
-}  // namespace kvdata
+}  // namespace kv_data

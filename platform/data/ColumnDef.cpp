@@ -1,8 +1,8 @@
 // Names and groups of the recordset data types (see ColumnDef.h).
 #include "platform/data/ColumnDef.h"
 
-const char* DataTypeName(TDataTypeEnum type) {
-  switch (type) {
+const char* DataTypeName(TDataTypeEnum Type) {
+  switch (Type) {
     case adEmpty: return "Empty";
     case adSmallInt: return "SmallInt";
     case adInteger: return "Integer";
@@ -39,8 +39,8 @@ const char* DataTypeName(TDataTypeEnum type) {
   return "Unknown";
 }
 
-bool IsTextType(TDataTypeEnum type) {
-  switch (type) {
+bool IsTextType(TDataTypeEnum Type) {
+  switch (Type) {
     case adBSTR:
     case adChar:
     case adWChar:
@@ -55,8 +55,8 @@ bool IsTextType(TDataTypeEnum type) {
   }
 }
 
-bool IsNumericType(TDataTypeEnum type) {
-  switch (type) {
+bool IsNumericType(TDataTypeEnum Type) {
+  switch (Type) {
     case adSmallInt:
     case adInteger:
     case adSingle:
@@ -77,6 +77,6 @@ bool IsNumericType(TDataTypeEnum type) {
   }
 }
 
-bool IsDateType(TDataTypeEnum type) {
-  return type == adDate || type == adDBDate || type == adDBTime || type == adDBTimeStamp;
+bool IsDateType(TDataTypeEnum Type) {
+  return Type == adDate || Type == adDBDate || Type == adDBTime || Type == adDBTimeStamp;
 }

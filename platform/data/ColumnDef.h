@@ -60,9 +60,9 @@ struct TColumnDef {
 };
 
 // The type's name for messages ("Integer", "VarWChar" …); "Unknown" for codes outside the list.
-const char* DataTypeName(TDataTypeEnum type);
+const char* DataTypeName(TDataTypeEnum Type);
 // Whether values of the type are text, numbers (integers, floats, currency,
 // decimals) or dates and times.
-bool IsTextType(TDataTypeEnum type);
-bool IsNumericType(TDataTypeEnum type);
-bool IsDateType(TDataTypeEnum type);
+bool IsTextType(TDataTypeEnum Type);
+bool IsNumericType(TDataTypeEnum Type);
+bool IsDateType(TDataTypeEnum Type);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/data/DataText.h"
 #include "platform/data/RecordStore.h"
 #include "platform/rtl/Rtti.h"
@@ -27,7 +28,7 @@ std::vector<std::string> splitNames(std::string_view names) {
   std::vector<std::string> out;
   while (true) {
     std::size_t semi = names.find(';');
-    std::string_view n = kvdata::TrimBlanks(names.substr(0, semi));
+    std::string_view n = TrimView(names.substr(0, semi));
     if (!n.empty()) out.emplace_back(n);
     if (semi == std::string_view::npos) break;
     names = names.substr(semi + 1);
@@ -37,7 +38,7 @@ std::vector<std::string> splitNames(std::string_view names) {
 
 }  // namespace
 
-const char* FieldTypeName(TFieldType type) {
+const char* FieldTypeName(TFieldType Type) {
   static const char* const names[] = {
       "ftUnknown",    "ftString",       "ftSmallint",    "ftInteger",   "ftWord",       "ftBoolean",
       "ftFloat",      "ftCurrency",     "ftBCD",         "ftDate",      "ftTime",       "ftDateTime",
@@ -48,7 +49,7 @@ const char* FieldTypeName(TFieldType type) {
       "ftTimeStamp",  "ftFMTBcd",       "ftFixedWideChar", "ftWideMemo", "ftOraTimeStamp", "ftOraInterval",
       "ftLongWord",   "ftShortint",     "ftByte",        "ftExtended",  "ftConnection", "ftParams",
       "ftStream",     "ftTimeStampOffset", "ftObject",   "ftSingle"};
-  int i = static_cast<int>(type);
+  int i = static_cast<int>(Type);
   return (i >= 0 && i < static_cast<int>(sizeof(names) / sizeof(names[0]))) ? names[i] : "ftUnknown";
 }
 
@@ -90,21 +91,21 @@ TDataSet::~TDataSet() {
   }
 }
 
-void TDataSet::DatabaseError(const std::string& message) const {
-  throw EDatabaseError(Name().empty() ? message : Name() + ": " + message);
+void TDataSet::DatabaseError(const std::string& Message) const {
+  throw EDatabaseError(Name().empty() ? Message : Name() + ": " + Message);
 }
 
 void TDataSet::CheckActive() const {
   if (!Active()) DatabaseError(kDataSetClosed);
 }
 
-void TDataSet::SetActive(bool value) {
+void TDataSet::SetActive(bool Value) {
   if (ComponentState().Contains(csLoading)) {
-    FStreamedActive = value;  // opened once the whole description is read
+    FStreamedActive = Value;  // opened once the whole description is read
     return;
   }
-  if (value == Active()) return;
-  if (value)
+  if (Value == Active()) return;
+  if (Value)
     Open();
   else
     Close();
@@ -123,12 +124,11 @@ void TDataSet::Open() {
   if (!FRecordset) DatabaseError("Cannot open the dataset: no recordset is bound to it");
   ClearDisplay();
   CreateFields();
-  try {
+  {
+    TScopeGuard dropFields([this] { DestroyFields(); });
     PrepareCursor();
     if (FFiltered) FRecordset->SetFilter(FFilter);
-  } catch (...) {
-    DestroyFields();
-    throw;
+    dropFields.Dismiss();
   }
   FRecordset->MoveFirst();
   FBof = true;
@@ -147,19 +147,19 @@ void TDataSet::Close() {
   Fire(FAfterClose);
 }
 
-void TDataSet::SetState(TDataSetState state) {
-  if (FState == state) return;
-  FState = state;
+void TDataSet::SetState(TDataSetState Value) {
+  if (FState == Value) return;
+  FState = Value;
   DataEvent(deUpdateState);
 }
 
-TFieldType TDataSet::FieldTypeOf(const TColumnDef& c) const {
-  switch (c.Type) {
+TFieldType TDataSet::FieldTypeOf(const TColumnDef& C) const {
+  switch (C.Type) {
     case adTinyInt:
     case adSmallInt: return ftSmallint;
     case adUnsignedTinyInt:
     case adUnsignedSmallInt: return ftWord;
-    case adInteger: return c.AutoIncrement ? ftAutoInc : ftInteger;
+    case adInteger: return C.AutoIncrement ? ftAutoInc : ftInteger;
     case adUnsignedInt:  // values above 2^31 do not fit an integer field
     case adBigInt:
     case adUnsignedBigInt: return ftLargeint;
@@ -187,22 +187,22 @@ TFieldType TDataSet::FieldTypeOf(const TColumnDef& c) const {
     case adNumeric:
     case adVarNumeric:
       // Whole numbers of fewer than ten digits are integers, whatever else is set.
-      return (c.NumericScale == 0 && c.Precision > 0 && c.Precision < 10) ? ftInteger : ftBCD;
+      return (C.NumericScale == 0 && C.Precision > 0 && C.Precision < 10) ? ftInteger : ftBCD;
     default: return ftUnknown;
   }
 }
 
-int TDataSet::FieldSizeOf(const TColumnDef& c, TFieldType type) const {
-  switch (type) {
+int TDataSet::FieldSizeOf(const TColumnDef& C, TFieldType Type) const {
+  switch (Type) {
     case ftBCD:
-    case ftFMTBcd: return c.Type == adCurrency ? 4 : (c.NumericScale < 0 ? 4 : c.NumericScale);
+    case ftFMTBcd: return C.Type == adCurrency ? 4 : (C.NumericScale < 0 ? 4 : C.NumericScale);
     case ftGuid: return 38;
     case ftString:
     case ftFixedChar:
     case ftWideString:
     case ftFixedWideChar:
     case ftBytes:
-    case ftVarBytes: return c.DefinedSize;
+    case ftVarBytes: return C.DefinedSize;
     default: return 0;
   }
 }
@@ -254,19 +254,19 @@ void TDataSet::DestroyFields() {
 
 // --- structure ----------------------------------------------------------------------
 
-TField* TDataSet::FindField(std::string_view name) const { return FFields->FindField(name); }
+TField* TDataSet::FindField(std::string_view Name) const { return FFields->FindField(Name); }
 
-TField* TDataSet::FieldByName(std::string_view name) const {
-  TField* f = FindField(name);
-  if (!f) DatabaseError("Field '" + std::string(name) + "' not found");
+TField* TDataSet::FieldByName(std::string_view Name) const {
+  TField* f = FindField(Name);
+  if (!f) DatabaseError("Field '" + std::string(Name) + "' not found");
   return f;
 }
 
-Variant TDataSet::FieldValue(const TField* field) const {
-  if (!Active() || field->FColumn < 0) return Variant::Null();
+Variant TDataSet::FieldValue(const TField* Field) const {
+  if (!Active() || Field->FColumn < 0) return Variant::Null();
   std::int64_t row = FDisplayRow >= 0 ? FDisplayRow : FRecordset->CurrentRow();
   if (row < 0) return Variant::Null();
-  return FRecordset->Store().Value(field->FColumn, static_cast<std::uint32_t>(row));
+  return FRecordset->Store().Value(Field->FColumn, static_cast<std::uint32_t>(row));
 }
 
 // --- navigation -------------------------------------------------------------------
@@ -312,19 +312,19 @@ void TDataSet::Last() {
 void TDataSet::Next() { MoveBy(1); }
 void TDataSet::Prior() { MoveBy(-1); }
 
-int TDataSet::MoveBy(int distance) {
+int TDataSet::MoveBy(int Distance) {
   CheckActive();
   ClearDisplay();
   Fire(FBeforeScroll);
   int moved = 0;
-  if ((distance > 0 && !FEof) || (distance < 0 && !FBof)) {
+  if ((Distance > 0 && !FEof) || (Distance < 0 && !FBof)) {
     int from = SettlePosition();
     int n = FRecordset->RecordCount();
     if (n == 0) {
       FBof = FEof = true;
     } else {
       FBof = FEof = false;
-      long long to = static_cast<long long>(from) + distance;
+      long long to = static_cast<long long>(from) + Distance;
       if (to > n) {
         to = n;
         FEof = true;
@@ -364,56 +364,62 @@ int TDataSet::CursorRecNo() const {
   return p > 0 ? p : -1;
 }
 
-void TDataSet::SetRecNo(int value) {
+void TDataSet::SetRecNo(int Value) {
   CheckActive();
-  if (value < 1 || value > FRecordset->RecordCount()) return;
-  if (value == CursorRecNo()) {
+  if (Value < 1 || Value > FRecordset->RecordCount()) return;
+  if (Value == CursorRecNo()) {
     ClearDisplay();
     return;
   }
   ClearDisplay();
   Fire(FBeforeScroll);
   int from = SettlePosition();
-  FRecordset->SetAbsolutePosition(value);
+  FRecordset->SetAbsolutePosition(Value);
   FBof = FEof = false;
-  DataEvent(deDataSetScroll, value - from);
+  DataEvent(deDataSetScroll, Value - from);
   Fire(FAfterScroll);
 }
 
 // --- locate -------------------------------------------------------------------------
 
-std::vector<int> TDataSet::KeyColumns(std::string_view keyFields) const {
+std::vector<int> TDataSet::KeyColumns(std::string_view KeyFields) const {
+  // A run of locates names the same fields again and again (a selection checked key by key).
+  const std::uint64_t rows = FRecordset->Store().Serial();
+  if (rows == FKeyRows && KeyFields == FKeyFields) return FKeyColumns;
   std::vector<int> cols;
-  for (const std::string& name : splitNames(keyFields)) {
+  for (const std::string& name : splitNames(KeyFields)) {
     int c = FRecordset->FindColumn(name);
     if (c < 0) DatabaseError("Field '" + name + "' not found");
     cols.push_back(c);
   }
   if (cols.empty()) DatabaseError("No key fields given");
+  FKeyRows = rows;
+  FKeyFields.assign(KeyFields);
+  FKeyColumns = cols;
   return cols;
 }
 
-std::vector<Variant> TDataSet::KeyList(const Variant& keyValues, std::size_t count) const {
+std::vector<Variant> TDataSet::KeyList(const Variant& KeyValues, std::size_t ACount) const {
   std::vector<Variant> keys;
-  if (count == 1 && !keyValues.IsArray()) {
-    keys.push_back(keyValues);
+  if (ACount == 1 && !KeyValues.IsArray()) {
+    keys.push_back(KeyValues);
     return keys;
   }
-  std::size_t given = keyValues.IsArray() ? static_cast<std::size_t>(keyValues.HighBound() - keyValues.LowBound() + 1) : 1;
-  if (given != count)
-    DatabaseError("Locate needs " + std::to_string(count) + " key values, got " + std::to_string(given));
-  for (int i = keyValues.LowBound(); i <= keyValues.HighBound(); ++i) keys.push_back(keyValues[i]);
+  std::size_t given = KeyValues.IsArray() ? static_cast<std::size_t>(KeyValues.HighBound() - KeyValues.LowBound() + 1) : 1;
+  if (given != ACount)
+    DatabaseError("Locate needs " + std::to_string(ACount) + " key values, got " + std::to_string(given));
+  for (int i = KeyValues.LowBound(); i <= KeyValues.HighBound(); ++i) keys.push_back(KeyValues[i]);
   return keys;
 }
 
-bool TDataSet::Locate(std::string_view keyFields, const Variant& keyValues, TLocateOptions options) {
+bool TDataSet::Locate(std::string_view KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   CheckActive();
-  std::vector<int> cols = KeyColumns(keyFields);
-  std::vector<Variant> keys = KeyList(keyValues, cols.size());
+  const std::vector<int> cols = KeyColumns(KeyFields);  // a copy: scroll handlers may locate too
+  std::vector<Variant> keys = KeyList(KeyValues, cols.size());
   ClearDisplay();
   Fire(FBeforeScroll);
-  int pos = FRecordset->LocatePosition(cols, keys, options.Contains(loCaseInsensitive),
-                                       options.Contains(loPartialKey));
+  int pos = FRecordset->LocatePosition(cols, keys, Options.Contains(loCaseInsensitive),
+                                       Options.Contains(loPartialKey));
   if (pos == 0) return false;
   FRecordset->SetAbsolutePosition(pos);
   FBof = FEof = false;
@@ -422,11 +428,11 @@ bool TDataSet::Locate(std::string_view keyFields, const Variant& keyValues, TLoc
   return true;
 }
 
-Variant TDataSet::Lookup(std::string_view keyFields, const Variant& keyValues, std::string_view resultFields) {
+Variant TDataSet::Lookup(std::string_view KeyFields, const Variant& KeyValues, std::string_view ResultFields) {
   CheckActive();
-  std::vector<int> cols = KeyColumns(keyFields);
-  std::vector<Variant> keys = KeyList(keyValues, cols.size());
-  std::vector<std::string> names = splitNames(resultFields);
+  const std::vector<int> cols = KeyColumns(KeyFields);
+  std::vector<Variant> keys = KeyList(KeyValues, cols.size());
+  std::vector<std::string> names = splitNames(ResultFields);
   std::vector<TField*> fields;
   for (const std::string& n : names) fields.push_back(FieldByName(n));
   int pos = FRecordset->LocatePosition(cols, keys, false, false);
@@ -444,31 +450,31 @@ TBookmark TDataSet::GetBookmark() const {
   return FRecordset->Bookmark();
 }
 
-void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+void TDataSet::GotoBookmark(const TBookmark& ABookmark) {
   CheckActive();
-  if (bookmark.IsEmpty()) return;
+  if (ABookmark.IsEmpty()) return;
   ClearDisplay();
   Fire(FBeforeScroll);
-  FRecordset->SetBookmark(bookmark);
+  FRecordset->SetBookmark(ABookmark);
   FBof = FEof = false;
   DataEvent(deDataSetChange);
   Fire(FAfterScroll);
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
-  return Active() && !bookmark.IsEmpty() && FRecordset->BookmarkValid(bookmark);
+bool TDataSet::BookmarkValid(const TBookmark& ABookmark) const {
+  return Active() && !ABookmark.IsEmpty() && FRecordset->BookmarkValid(ABookmark);
 }
 
-int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
-  if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty() ? 0 : (a.IsEmpty() ? -1 : 1);
+int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const {
+  if (A.IsEmpty() || B.IsEmpty()) return A.IsEmpty() == B.IsEmpty() ? 0 : (A.IsEmpty() ? -1 : 1);
   if (!Active()) return 0;
-  switch (FRecordset->CompareBookmarks(a, b)) {
+  switch (FRecordset->CompareBookmarks(A, B)) {
     case adCompareLessThan: return -1;
     case adCompareGreaterThan: return 1;
     case adCompareEqual: return 0;
     default: {
       // Not of these rows: order by the values themselves, as the platform falls back to.
-      auto r = VarCompareValue(a, b);
+      auto r = VarCompareValue(A, B);
       return r == TVariantRelationship::vrLessThan ? -1 : (r == TVariantRelationship::vrGreaterThan ? 1 : 0);
     }
   }
@@ -492,27 +498,27 @@ void TDataSet::Delete() {
   Fire(FAfterScroll);
 }
 
-void TDataSet::SetFilter(const std::string& value) {
-  if (value == FFilter) return;
+void TDataSet::SetFilter(const std::string& Value) {
+  if (Value == FFilter) return;
   if (Active() && FFiltered) {
     ClearDisplay();
-    FRecordset->SetFilter(value);  // raises before anything changes
-    FFilter = value;
+    FRecordset->SetFilter(Value);  // raises before anything changes
+    FFilter = Value;
     FirstOfNewView();
   } else {
-    FFilter = value;
+    FFilter = Value;
   }
 }
 
-void TDataSet::SetFiltered(bool value) {
-  if (value == FFiltered) return;
+void TDataSet::SetFiltered(bool Value) {
+  if (Value == FFiltered) return;
   if (Active()) {
     ClearDisplay();
-    FRecordset->SetFilter(value ? FFilter : std::string());
-    FFiltered = value;
+    FRecordset->SetFilter(Value ? FFilter : std::string());
+    FFiltered = Value;
     FirstOfNewView();
   } else {
-    FFiltered = value;
+    FFiltered = Value;
   }
 }
 
@@ -549,49 +555,37 @@ void TDataSet::EnableControls() {
   if (FDisableState != dsInactive && FState != dsInactive) DataEvent(FEnableEvent);
 }
 
-void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
+void TDataSet::DataEvent(TDataEvent Event, std::intptr_t Info) {
   if (FDisableCount > 0) {
-    if (event == deLayoutChange) FEnableEvent = deLayoutChange;  // the one refresh then re-reads the layout
+    if (Event == deLayoutChange) FEnableEvent = deLayoutChange;  // the one refresh then re-reads the layout
     return;
   }
   std::vector<TDataSource*> sources = FDataSources;
   for (TDataSource* ds : sources)
-    if (contains(FDataSources, ds)) ds->DataEvent(event, info);
+    if (contains(FDataSources, ds)) ds->DataEvent(Event, Info);
 }
 
-bool TDataSet::SetDisplayRecNo(int recNo) {
-  if (recNo == 0) {
+bool TDataSet::SetDisplayRecNo(int Value) {
+  if (Value == 0) {
     ClearDisplay();
     return true;
   }
   if (!Active()) return false;
-  std::int64_t row = FRecordset->RowAtPosition(recNo);
+  std::int64_t row = FRecordset->RowAtPosition(Value);
   if (row < 0) return false;
-  FDisplayRecNo = recNo;
+  FDisplayRecNo = Value;
   FDisplayRow = row;
   return true;
 }
 
-Variant TDataSet::ValueAt(int recNo, const TField* field) const {
-  if (!Active() || !field || field->DataSet() != this) return Variant::Null();
-  std::int64_t row = FRecordset->RowAtPosition(recNo);
+Variant TDataSet::ValueAt(int ARecNo, const TField* Field) const {
+  if (!Active() || !Field || Field->DataSet() != this) return Variant::Null();
+  std::int64_t row = FRecordset->RowAtPosition(ARecNo);
   if (row < 0) return Variant::Null();
   auto* self = const_cast<TDataSet*>(this);
-  int savedNo = FDisplayRecNo;
-  std::int64_t savedRow = FDisplayRow;
-  self->FDisplayRecNo = recNo;
-  self->FDisplayRow = row;
-  Variant v;
-  try {
-    v = field->Value();  // the field class's own conversion
-  } catch (...) {
-    self->FDisplayRecNo = savedNo;
-    self->FDisplayRow = savedRow;
-    throw;
-  }
-  self->FDisplayRecNo = savedNo;
-  self->FDisplayRow = savedRow;
-  return v;
+  TValueRestorer<int> displayRecNo(self->FDisplayRecNo, ARecNo);
+  TValueRestorer<std::int64_t> displayRow(self->FDisplayRow, row);
+  return Field->Value();  // the field class's own conversion
 }
 
 // --- TDataLink -------------------------------------------------------------------------
@@ -602,10 +596,10 @@ TDataLink::~TDataLink() {
   if (FDataSource) erase(FDataSource->FLinks, this);
 }
 
-void TDataLink::SetDataSource(TDataSource* value) {
-  if (value == FDataSource) return;
+void TDataLink::SetDataSource(TDataSource* Value) {
+  if (Value == FDataSource) return;
   if (FDataSource) erase(FDataSource->FLinks, this);
-  FDataSource = value;
+  FDataSource = Value;
   if (FDataSource) FDataSource->FLinks.push_back(this);
   UpdateState();
 }
@@ -619,18 +613,18 @@ void TDataLink::UpdateState() {
   ActiveChanged();
 }
 
-void TDataLink::DataEvent(TDataEvent event, std::intptr_t info) {
-  if (event == deUpdateState) {
+void TDataLink::DataEvent(TDataEvent Event, std::intptr_t Info) {
+  if (Event == deUpdateState) {
     UpdateState();
     return;
   }
   if (!FActive) return;
-  switch (event) {
+  switch (Event) {
     case deDataSetChange: DataSetChanged(); break;
-    case deDataSetScroll: DataSetScrolled(static_cast<int>(info)); break;
+    case deDataSetScroll: DataSetScrolled(static_cast<int>(Info)); break;
     case deLayoutChange: LayoutChanged(); break;
     case deFieldChange:
-    case deRecordChange: RecordChanged(reinterpret_cast<TField*>(info)); break;
+    case deRecordChange: RecordChanged(reinterpret_cast<TField*>(Info)); break;
     default: break;
   }
 }
@@ -645,9 +639,9 @@ int TDataLink::RecNo() const {
   return ds ? ds->CursorRecNo() : -1;
 }
 
-bool TDataLink::SetActiveRecNo(int recNo) {
+bool TDataLink::SetActiveRecNo(int Value) {
   TDataSet* ds = DataSet();
-  return ds ? ds->SetDisplayRecNo(recNo) : recNo == 0;
+  return ds ? ds->SetDisplayRecNo(Value) : Value == 0;
 }
 
 int TDataLink::ActiveRecNo() const {
@@ -678,17 +672,17 @@ TDataSource::~TDataSource() {
   }
 }
 
-void TDataSource::SetDataSet(TDataSet* value) {
-  if (value == FDataSet) return;
+void TDataSource::SetDataSet(TDataSet* Value) {
+  if (Value == FDataSet) return;
   if (FDataSet) erase(FDataSet->FDataSources, this);
-  FDataSet = value;
+  FDataSet = Value;
   if (FDataSet) FDataSet->FDataSources.push_back(this);
   UpdateLinks();
 }
 
-void TDataSource::SetEnabled(bool value) {
-  if (value == FEnabled) return;
-  FEnabled = value;
+void TDataSource::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
   UpdateLinks();
 }
 
@@ -701,19 +695,19 @@ void TDataSource::UpdateLinks() {
   if (FOnStateChange) FOnStateChange(this);
 }
 
-void TDataSource::DataEvent(TDataEvent event, std::intptr_t info) {
-  if (event == deUpdateState) {
+void TDataSource::DataEvent(TDataEvent Event, std::intptr_t Info) {
+  if (Event == deUpdateState) {
     UpdateLinks();
     return;
   }
   if (!FEnabled) return;
   std::vector<TDataLink*> links = FLinks;
   for (TDataLink* l : links)
-    if (contains(FLinks, l)) l->DataEvent(event, info);
+    if (contains(FLinks, l)) l->DataEvent(Event, Info);
   if (!FOnDataChange) return;
-  switch (event) {
+  switch (Event) {
     case deFieldChange:
-    case deRecordChange: FOnDataChange(this, reinterpret_cast<TField*>(info)); break;
+    case deRecordChange: FOnDataChange(this, reinterpret_cast<TField*>(Info)); break;
     case deDataSetChange:
     case deDataSetScroll:
     case deLayoutChange: FOnDataChange(this, nullptr); break;

@@ -30,7 +30,7 @@ class TDataSet : public TComponent {
   // --- opening ---
   bool Active() const { return FState != dsInactive; }
   // Opens or closes; while a form description is being read the value waits for Loaded.
-  void SetActive(bool value);
+  void SetActive(bool Value);
   // Opens on the bound recordset (EDatabaseError without one): field
   // definitions and fields are made, the filter applied when Filtered, the
   // cursor put on the first record; fires AfterOpen, links get ActiveChanged.
@@ -45,9 +45,9 @@ class TDataSet : public TComponent {
   TFieldDefs* FieldDefs() const { return FFieldDefs.get(); }
   int FieldCount() const { return FFields->Count(); }
   // The field of that name (without case), or null (hidden columns have none).
-  TField* FindField(std::string_view name) const;
+  TField* FindField(std::string_view Name) const;
   // The same, raising EDatabaseError "Field 'X' not found" when there is none.
-  TField* FieldByName(std::string_view name) const;
+  TField* FieldByName(std::string_view Name) const;
 
   // --- navigation (EDatabaseError on a closed dataset) ---
   void First();  // Bof set
@@ -55,7 +55,7 @@ class TDataSet : public TComponent {
   void Next();   // at the last record: Eof set, the record stays
   void Prior();  // at the first record: Bof set, the record stays
   // Moves up to distance records; answers how many it moved.
-  int MoveBy(int distance);
+  int MoveBy(int Distance);
   bool Bof() const;  // True when closed or empty
   bool Eof() const;
   bool IsEmpty() const;  // True when closed
@@ -67,30 +67,30 @@ class TDataSet : public TComponent {
   int RecNo() const;
   // The cursor's record number, whatever record is being displayed.
   int CursorRecNo() const;
-  void SetRecNo(int value);
+  void SetRecNo(int Value);
 
   // Moves to the first record (in the current order) whose fields named in
-  // keyFields ("F1;F2") equal keyValues (one value, or a Variant array with one
+  // KeyFields ("F1;F2") equal KeyValues (one value, or a Variant array with one
   // element per field). loCaseInsensitive: text compares without case;
   // loPartialKey: text keys match as prefixes. Found: the record becomes
   // current, True. EDatabaseError for an unknown field or a wrong number of values.
-  bool Locate(std::string_view keyFields, const Variant& keyValues, TLocateOptions options);
-  // The resultFields' values ("A;B": a Variant array) of the record Locate
+  bool Locate(std::string_view KeyFields, const Variant& KeyValues, TLocateOptions Options);
+  // The ResultFields' values ("A;B": a Variant array) of the record Locate
   // would find, Null when none; the cursor does not move.
-  Variant Lookup(std::string_view keyFields, const Variant& keyValues, std::string_view resultFields);
+  Variant Lookup(std::string_view KeyFields, const Variant& KeyValues, std::string_view ResultFields);
 
   // --- bookmarks ---
   // The current record's bookmark, Empty when there is none.
   TBookmark GetBookmark() const;
   // Makes the bookmarked record current; EDatabaseError when it is not a
   // valid bookmark of this dataset's records (deleted, filtered out, foreign).
-  void GotoBookmark(const TBookmark& bookmark);
-  void FreeBookmark(TBookmark& bookmark) { bookmark = TBookmark(); }
-  bool BookmarkValid(const TBookmark& bookmark) const;
+  void GotoBookmark(const TBookmark& ABookmark);
+  void FreeBookmark(TBookmark& ABookmark) { ABookmark = TBookmark(); }
+  bool BookmarkValid(const TBookmark& ABookmark) const;
   // -1, 0 or 1 by the records' order; Empty sorts first.
-  int CompareBookmarks(const TBookmark& a, const TBookmark& b) const;
+  int CompareBookmarks(const TBookmark& A, const TBookmark& B) const;
   TBookmark Bookmark() const { return GetBookmark(); }
-  void SetBookmark(const TBookmark& bookmark) { GotoBookmark(bookmark); }
+  void SetBookmark(const TBookmark& Value) { GotoBookmark(Value); }
 
   // Deletes the current record from the recordset (and so from every clone);
   // the following record becomes current, or the new last one. EDatabaseError
@@ -101,9 +101,9 @@ class TDataSet : public TComponent {
   const std::string& Filter() const { return FFilter; }
   // While Filtered, the new criteria apply at once and the cursor goes first;
   // invalid criteria raise EDatabaseError and the previous filter stays.
-  void SetFilter(const std::string& value);
+  void SetFilter(const std::string& Value);
   bool Filtered() const { return FFiltered; }
-  void SetFiltered(bool value);
+  void SetFiltered(bool Value);
 
   // --- linked controls ---
   // Nested: controls hear nothing until the matching last EnableControls,
@@ -115,52 +115,52 @@ class TDataSet : public TComponent {
   // --- reading records without moving the cursor (for data links) ---
   // Makes the fields read the record at that number until cleared with 0;
   // false (and nothing changes) when the number is outside the records.
-  bool SetDisplayRecNo(int recNo);
+  bool SetDisplayRecNo(int Value);
   int DisplayRecNo() const { return FDisplayRecNo; }
   // A field's value at a record number, Null outside the records.
-  Variant ValueAt(int recNo, const TField* field) const;
+  Variant ValueAt(int ARecNo, const TField* Field) const;
 
   // --- events ---
   TDataSetNotifyEvent AfterOpen() const { return FAfterOpen; }
-  void SetAfterOpen(TDataSetNotifyEvent e) { FAfterOpen = e; }
+  void SetAfterOpen(TDataSetNotifyEvent Value) { FAfterOpen = Value; }
   TDataSetNotifyEvent BeforeClose() const { return FBeforeClose; }
-  void SetBeforeClose(TDataSetNotifyEvent e) { FBeforeClose = e; }
+  void SetBeforeClose(TDataSetNotifyEvent Value) { FBeforeClose = Value; }
   TDataSetNotifyEvent AfterClose() const { return FAfterClose; }
-  void SetAfterClose(TDataSetNotifyEvent e) { FAfterClose = e; }
+  void SetAfterClose(TDataSetNotifyEvent Value) { FAfterClose = Value; }
   TDataSetNotifyEvent BeforeScroll() const { return FBeforeScroll; }
-  void SetBeforeScroll(TDataSetNotifyEvent e) { FBeforeScroll = e; }
+  void SetBeforeScroll(TDataSetNotifyEvent Value) { FBeforeScroll = Value; }
   TDataSetNotifyEvent AfterScroll() const { return FAfterScroll; }
-  void SetAfterScroll(TDataSetNotifyEvent e) { FAfterScroll = e; }
+  void SetAfterScroll(TDataSetNotifyEvent Value) { FAfterScroll = Value; }
   TDataSetNotifyEvent BeforeDelete() const { return FBeforeDelete; }
-  void SetBeforeDelete(TDataSetNotifyEvent e) { FBeforeDelete = e; }
+  void SetBeforeDelete(TDataSetNotifyEvent Value) { FBeforeDelete = Value; }
   TDataSetNotifyEvent AfterDelete() const { return FAfterDelete; }
-  void SetAfterDelete(TDataSetNotifyEvent e) { FAfterDelete = e; }
+  void SetAfterDelete(TDataSetNotifyEvent Value) { FAfterDelete = Value; }
 
  protected:
   // The field type a column gets (datasets over other sources decide otherwise).
-  virtual TFieldType FieldTypeOf(const TColumnDef& column) const;
+  virtual TFieldType FieldTypeOf(const TColumnDef& Column) const;
   // Size of the field definition of a column (BCD: its decimal places).
-  virtual int FieldSizeOf(const TColumnDef& column, TFieldType type) const;
+  virtual int FieldSizeOf(const TColumnDef& Column, TFieldType Type) const;
   // Called by Open before the filter is applied and the cursor goes first.
   virtual void PrepareCursor() {}
   // Binds the recordset the next Open uses (the current one stays until then).
-  void BindRecordset(TRecordsetPtr recordset) { FRecordset = std::move(recordset); }
+  void BindRecordset(TRecordsetPtr Recordset) { FRecordset = std::move(Recordset); }
   const TRecordsetPtr& BoundRecordset() const { return FRecordset; }
   // Raises EDatabaseError (name-prefixed) with the message.
-  [[noreturn]] void DatabaseError(const std::string& message) const;
+  [[noreturn]] void DatabaseError(const std::string& Message) const;
   void CheckActive() const;
   // Tells the data sources (unless controls are disabled).
-  void DataEvent(TDataEvent event, std::intptr_t info = 0);
+  void DataEvent(TDataEvent Event, std::intptr_t Info = 0);
   // A change of the records or their order: cursor flags settle, links refresh.
   void DataSetChanged();
 
  private:
   friend class TField;
   friend class TDataSource;
-  Variant FieldValue(const TField* field) const;
+  Variant FieldValue(const TField* Field) const;
   void CreateFields();
   void DestroyFields();
-  void SetState(TDataSetState state);
+  void SetState(TDataSetState Value);
   void ClearDisplay() {
     FDisplayRecNo = 0;
     FDisplayRow = -1;
@@ -170,13 +170,17 @@ class TDataSet : public TComponent {
   int SettlePosition();
   // After the filter changed: the first record, scroll events, one refresh.
   void FirstOfNewView();
-  std::vector<int> KeyColumns(std::string_view keyFields) const;
-  std::vector<Variant> KeyList(const Variant& keyValues, std::size_t count) const;
-  void Fire(const TDataSetNotifyEvent& e) {
-    if (e) e(this);
+  std::vector<int> KeyColumns(std::string_view KeyFields) const;
+  std::vector<Variant> KeyList(const Variant& KeyValues, std::size_t ACount) const;
+  void Fire(const TDataSetNotifyEvent& E) {
+    if (E) E(this);
   }
 
   TRecordsetPtr FRecordset;
+  // The columns of the key fields last located on, for the rows they belong to.
+  mutable std::uint64_t FKeyRows = 0;
+  mutable std::string FKeyFields;
+  mutable std::vector<int> FKeyColumns;
   TDataSetState FState = dsInactive;
   std::unique_ptr<TFields> FFields;
   std::unique_ptr<TFieldDefs> FFieldDefs;
@@ -210,7 +214,7 @@ class TDataLink {
   TDataSource* DataSource() const { return FDataSource; }
   // Links to the data source (or unlinks with null); ActiveChanged follows when
   // the dataset's openness differs from before.
-  void SetDataSource(TDataSource* value);
+  void SetDataSource(TDataSource* Value);
   // The data source's dataset, or null.
   TDataSet* DataSet() const;
   // Whether the data source is enabled and its dataset open.
@@ -222,7 +226,7 @@ class TDataLink {
   // answers false (nothing changes) outside the records; 0 goes back to the cursor.
   int RecordCount() const;
   int RecNo() const;
-  bool SetActiveRecNo(int recNo);
+  bool SetActiveRecNo(int Value);
   int ActiveRecNo() const;
 
  protected:
@@ -235,7 +239,7 @@ class TDataLink {
  private:
   friend class TDataSource;
   void UpdateState();
-  void DataEvent(TDataEvent event, std::intptr_t info);
+  void DataEvent(TDataEvent Event, std::intptr_t Info);
   TDataSource* FDataSource = nullptr;
   bool FActive = false;
 };
@@ -250,24 +254,24 @@ class TDataSource : public TComponent {
   TDataSet* DataSet() const { return FDataSet; }
   // Follows another dataset (or none); the links hear ActiveChanged when that
   // changes whether they see an open dataset.
-  void SetDataSet(TDataSet* value);
+  void SetDataSet(TDataSet* Value);
   // A disabled source passes nothing on; enabling it again updates the links.
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool value);
+  void SetEnabled(bool Value);
   // The dataset's state; dsInactive without one.
   TDataSetState State() const;
 
   // Fires when the records change or the cursor moves (Field: the changed field, or null).
   TDataChangeEvent OnDataChange() const { return FOnDataChange; }
-  void SetOnDataChange(TDataChangeEvent e) { FOnDataChange = e; }
+  void SetOnDataChange(TDataChangeEvent Value) { FOnDataChange = Value; }
   // Fires when the dataset opens or closes.
   TNotifyEvent OnStateChange() const { return FOnStateChange; }
-  void SetOnStateChange(TNotifyEvent e) { FOnStateChange = e; }
+  void SetOnStateChange(TNotifyEvent Value) { FOnStateChange = Value; }
 
  private:
   friend class TDataSet;
   friend class TDataLink;
-  void DataEvent(TDataEvent event, std::intptr_t info);
+  void DataEvent(TDataEvent Event, std::intptr_t Info);
   void UpdateLinks();
   TDataSet* FDataSet = nullptr;
   bool FEnabled = true;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -100,11 +100,11 @@ bool parseTime(std::string_view text, std::size_t pos, bool allowAmPm, std::int6
       if (pos == start) return false;
     }
   }
-  std::string_view rest = TrimBlanks(text.substr(pos));
+  std::string_view rest = TrimView(text.substr(pos));
   if (!rest.empty()) {
     if (!allowAmPm || rest.size() != 2) return false;
-    bool pm = FoldAscii(rest[0]) == 'P';
-    if ((!pm && FoldAscii(rest[0]) != 'A') || FoldAscii(rest[1]) != 'M') return false;
+    bool pm = UpCase(rest[0]) == 'P';
+    if ((!pm && UpCase(rest[0]) != 'A') || UpCase(rest[1]) != 'M') return false;
     if (h < 1 || h > 12) return false;
     if (h == 12) h = 0;
     if (pm) h += 12;
@@ -116,109 +116,109 @@ bool parseTime(std::string_view text, std::size_t pos, bool allowAmPm, std::int6
 
 }  // namespace
 
-std::int64_t DayNumber(int year, int month, int day) {
-  return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixEpochDay;
+std::int64_t DayNumber(int Year, int Month, int Day) {
+  return daysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) + kUnixEpochDay;
 }
 
-void CivilDate(std::int64_t dayNumber, int& year, int& month, int& day) {
-  std::int64_t z = dayNumber - kUnixEpochDay + 719468;
+void CivilDate(std::int64_t DayNumber, int& Year, int& Month, int& Day) {
+  std::int64_t z = DayNumber - kUnixEpochDay + 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const unsigned doe = static_cast<unsigned>(z - era * 146097);
   const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
   const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
   const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
   const unsigned mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(y + (month <= 2));
+  Day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  Month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  Year = static_cast<int>(y + (Month <= 2));
 }
 
-TDateTime MakeDateTime(std::int64_t dayNumber, std::int64_t msOfDay) {
-  double t = static_cast<double>(msOfDay) / kMsPerDay;
-  return dayNumber >= 0 ? static_cast<double>(dayNumber) + t : static_cast<double>(dayNumber) - t;
+TDateTime MakeDateTime(std::int64_t DayNumber, std::int64_t MsOfDay) {
+  double t = static_cast<double>(MsOfDay) / kMsPerDay;
+  return DayNumber >= 0 ? static_cast<double>(DayNumber) + t : static_cast<double>(DayNumber) - t;
 }
 
-void SplitDateTime(TDateTime value, std::int64_t& dayNumber, std::int64_t& msOfDay) {
-  if (!std::isfinite(value) || std::fabs(value) > 3e6) {  // beyond year 9999: keep it defined
-    dayNumber = 0;
-    msOfDay = 0;
+void SplitDateTime(TDateTime Value, std::int64_t& DayNumber, std::int64_t& MsOfDay) {
+  if (!std::isfinite(Value) || std::fabs(Value) > 3e6) {  // beyond year 9999: keep it defined
+    DayNumber = 0;
+    MsOfDay = 0;
     return;
   }
-  double whole = std::trunc(value);
-  dayNumber = static_cast<std::int64_t>(whole);
-  msOfDay = std::llround(std::fabs(value - whole) * kMsPerDay);
-  if (msOfDay >= kMsPerDay) {  // rounded up to midnight: the next day
-    msOfDay -= kMsPerDay;
-    dayNumber += 1;
+  double whole = std::trunc(Value);
+  DayNumber = static_cast<std::int64_t>(whole);
+  MsOfDay = std::llround(std::fabs(Value - whole) * kMsPerDay);
+  if (MsOfDay >= kMsPerDay) {  // rounded up to midnight: the next day
+    MsOfDay -= kMsPerDay;
+    DayNumber += 1;
   }
 }
 
-void AppendXmlDateTime(std::string& out, TDateTime value, TDataTypeEnum type) {
+void AppendXmlDateTime(std::string& Out, TDateTime Value, TDataTypeEnum Type) {
   std::int64_t dayNumber, ms;
-  SplitDateTime(value, dayNumber, ms);
+  SplitDateTime(Value, dayNumber, ms);
   int y, m, d;
   CivilDate(dayNumber, y, m, d);
-  if (type != adDBTime) {
-    append4(out, y);
-    out.push_back('-');
-    append2(out, m);
-    out.push_back('-');
-    append2(out, d);
-    if (type == adDBDate) return;
-    out.push_back('T');
+  if (Type != adDBTime) {
+    append4(Out, y);
+    Out.push_back('-');
+    append2(Out, m);
+    Out.push_back('-');
+    append2(Out, d);
+    if (Type == adDBDate) return;
+    Out.push_back('T');
   }
   int secs = static_cast<int>(ms / 1000);
-  append2(out, secs / 3600);
-  out.push_back(':');
-  append2(out, secs / 60 % 60);
-  out.push_back(':');
-  append2(out, secs % 60);
+  append2(Out, secs / 3600);
+  Out.push_back(':');
+  append2(Out, secs / 60 % 60);
+  Out.push_back(':');
+  append2(Out, secs % 60);
   if (int frac = static_cast<int>(ms % 1000); frac != 0) {
-    out.push_back('.');
-    out.push_back(char('0' + frac / 100));
-    out.push_back(char('0' + frac / 10 % 10));
-    out.push_back(char('0' + frac % 10));
+    Out.push_back('.');
+    Out.push_back(char('0' + frac / 100));
+    Out.push_back(char('0' + frac / 10 % 10));
+    Out.push_back(char('0' + frac % 10));
   }
 }
 
-bool ParseXmlDateTime(std::string_view text, TDateTime& out) {
+bool ParseXmlDateTime(std::string_view Text, TDateTime& Out) {
   int y, m, d;
-  if (text.size() >= 10 && text[4] == '-' && text[7] == '-' && digits(text, 0, 4, y) &&
-      digits(text, 5, 2, m) && digits(text, 8, 2, d)) {
+  if (Text.size() >= 10 && Text[4] == '-' && Text[7] == '-' && digits(Text, 0, 4, y) &&
+      digits(Text, 5, 2, m) && digits(Text, 8, 2, d)) {
     if (!validDate(y, m, d)) return false;
     std::int64_t ms = 0;
-    if (text.size() > 10) {
-      if (text[10] != 'T' && text[10] != ' ') return false;
-      if (!parseTime(text, 11, false, ms)) return false;
+    if (Text.size() > 10) {
+      if (Text[10] != 'T' && Text[10] != ' ') return false;
+      if (!parseTime(Text, 11, false, ms)) return false;
     }
-    out = MakeDateTime(DayNumber(y, m, d), ms);
+    Out = MakeDateTime(DayNumber(y, m, d), ms);
     return true;
   }
   std::int64_t ms = 0;
-  if (text.size() >= 4 && text.find(':') != std::string_view::npos && parseTime(text, 0, false, ms)) {
-    out = MakeDateTime(0, ms);
+  if (Text.size() >= 4 && Text.find(':') != std::string_view::npos && parseTime(Text, 0, false, ms)) {
+    Out = MakeDateTime(0, ms);
     return true;
   }
   return false;
 }
 
-bool ParseLiteralDateTime(std::string_view text, TDateTime& out) {
-  text = TrimBlanks(text);
-  if (ParseXmlDateTime(text, out)) return true;
+bool ParseLiteralDateTime(std::string_view Text, TDateTime& Out) {
+  Text = TrimView(Text);
+  if (ParseXmlDateTime(Text, Out)) return true;
   // a, b, c separated by '/', '-' or '.': yyyy/mm/dd or m/d/yyyy.
   std::size_t pos = 0;
   int a, b, c;
-  if (!someDigits(text, pos, 4, a)) return false;
+  if (!someDigits(Text, pos, 4, a)) return false;
   std::size_t aLen = pos;
-  if (pos >= text.size()) return false;
-  char sep = text[pos];
+  if (pos >= Text.size()) return false;
+  char sep = Text[pos];
   if (sep != '/' && sep != '-' && sep != '.') return false;
   ++pos;
-  if (!someDigits(text, pos, 2, b)) return false;
-  if (pos >= text.size() || text[pos] != sep) return false;
+  if (!someDigits(Text, pos, 2, b)) return false;
+  if (pos >= Text.size() || Text[pos] != sep) return false;
   ++pos;
   std::size_t cStart = pos;
-  if (!someDigits(text, pos, 4, c)) return false;
+  if (!someDigits(Text, pos, 4, c)) return false;
   std::size_t cLen = pos - cStart;
   int y, m, d;
   if (aLen == 4) {
@@ -229,146 +229,120 @@ bool ParseLiteralDateTime(std::string_view text, TDateTime& out) {
   }
   if (!validDate(y, m, d)) return false;
   std::int64_t ms = 0;
-  if (pos < text.size()) {
-    if (text[pos] != ' ' && text[pos] != 'T') return false;
-    std::string_view rest = TrimBlanks(text.substr(pos + 1));
+  if (pos < Text.size()) {
+    if (Text[pos] != ' ' && Text[pos] != 'T') return false;
+    std::string_view rest = TrimView(Text.substr(pos + 1));
     if (!rest.empty() && !parseTime(rest, 0, true, ms)) return false;
   }
-  out = MakeDateTime(DayNumber(y, m, d), ms);
+  Out = MakeDateTime(DayNumber(y, m, d), ms);
   return true;
 }
 
-int CompareText(std::string_view a, std::string_view b, bool ci) {
-  std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  if (!ci) {
-    int r = n ? std::memcmp(a.data(), b.data(), n) : 0;
-    if (r != 0) return r < 0 ? -1 : 1;
-  } else {
-    for (std::size_t i = 0; i < n; ++i) {
-      unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
-      unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
-      if (x != y) return x < y ? -1 : 1;
-    }
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool SameText(std::string_view a, std::string_view b, bool ci) {
-  if (a.size() != b.size()) return false;
-  if (!ci) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-bool LikeMatch(std::string_view s, std::string_view p, bool ci) {
-  auto wild = [](char c) { return c == '*' || c == '%'; };
-  auto same = [ci](char x, char y) {
-    return ci ? FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y))
-              : x == y;
+bool LikeMatch(std::string_view S, std::string_view P, bool Ci) {
+  auto wild = [P](std::size_t i) { return P[i] == '*' || P[i] == '%'; };
+  // "[c]" is the character c itself, so that a pattern can hold '*', '%' and '['.
+  auto escaped = [P](std::size_t i) { return P[i] == '[' && i + 2 < P.size() && P[i + 2] == ']'; };
+  auto same = [Ci](char x, char y) {
+    return Ci ? UpCase(x) == UpCase(y) : x == y;
   };
   std::size_t si = 0, pi = 0, star = std::string_view::npos, mark = 0;
-  while (si < s.size()) {
-    if (pi < p.size() && wild(p[pi])) {
+  while (si < S.size()) {
+    if (pi < P.size() && wild(pi)) {
       star = pi++;
       mark = si;
-    } else if (pi < p.size() && same(p[pi], s[si])) {
-      ++pi;
-      ++si;
-    } else if (star != std::string_view::npos) {
-      pi = star + 1;
-      si = ++mark;
-    } else {
-      return false;
+      continue;
     }
+    if (pi < P.size()) {
+      const bool esc = escaped(pi);
+      if (same(esc ? P[pi + 1] : P[pi], S[si])) {
+        pi += esc ? 3 : 1;
+        ++si;
+        continue;
+      }
+    }
+    if (star == std::string_view::npos) return false;
+    pi = star + 1;
+    si = ++mark;
   }
-  while (pi < p.size() && wild(p[pi])) ++pi;
-  return pi == p.size();
+  while (pi < P.size() && wild(pi)) ++pi;
+  return pi == P.size();
 }
 
-std::uint64_t HashMix(std::uint64_t h, std::uint64_t v) {
-  v *= 0x9E3779B97F4A7C15ULL;
-  v ^= v >> 29;
-  h ^= v + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
-  return h;
-}
-
-std::uint64_t HashText(std::string_view s, bool ci) {
+std::uint64_t HashText(std::string_view S, bool Ci) {
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
-  for (char ch : s) {
+  for (char ch : S) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (ci) c = FoldAscii(c);
+    if (Ci) c = static_cast<unsigned char>(UpCase(ch));
     h = (h ^ c) * 1099511628211ULL;
   }
   return h;
 }
 
-bool ParseInt64(std::string_view text, std::int64_t& out) {
-  if (text.empty()) return false;
-  const char* b = text.data();
-  const char* e = b + text.size();
+bool ParseInt64(std::string_view Text, std::int64_t& Out) {
+  if (Text.empty()) return false;
+  const char* b = Text.data();
+  const char* e = b + Text.size();
   if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
+  auto [p, ec] = std::from_chars(b, e, Out);
   return ec == std::errc() && p == e;
 }
 
-bool ParseDouble(std::string_view text, double& out) {
-  if (text.empty()) return false;
-  const char* b = text.data();
-  const char* e = b + text.size();
+bool ParseDouble(std::string_view Text, double& Out) {
+  if (Text.empty()) return false;
+  const char* b = Text.data();
+  const char* e = b + Text.size();
   if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out, std::chars_format::general);
-  return ec == std::errc() && p == e && std::isfinite(out);
+  auto [p, ec] = std::from_chars(b, e, Out, std::chars_format::general);
+  return ec == std::errc() && p == e && std::isfinite(Out);
 }
 
-void AppendDouble(std::string& out, double v) {
+void AppendDouble(std::string& Out, double V) {
   char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, p);
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, V);
+  Out.append(buf, p);
 }
 
-void AppendFloat(std::string& out, float v) {
+void AppendFloat(std::string& Out, float V) {
   char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, p);
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, V);
+  Out.append(buf, p);
 }
 
-void AppendInt64(std::string& out, std::int64_t v) {
+void AppendInt64(std::string& Out, std::int64_t V) {
   char buf[24];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, p);
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, V);
+  Out.append(buf, p);
 }
 
-void AppendCurrency(std::string& out, std::int64_t v) {
-  std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  if (v < 0) out.push_back('-');
+void AppendCurrency(std::string& Out, std::int64_t V) {
+  std::uint64_t a = V < 0 ? 0 - static_cast<std::uint64_t>(V) : static_cast<std::uint64_t>(V);
+  if (V < 0) Out.push_back('-');
   char buf[24];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, a / 10000);
-  out.append(buf, p);
+  Out.append(buf, p);
   unsigned frac = static_cast<unsigned>(a % 10000);
   if (frac == 0) return;
   char f[4] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
                char('0' + frac % 10)};
   int len = 4;
   while (f[len - 1] == '0') --len;
-  out.push_back('.');
-  out.append(f, static_cast<std::size_t>(len));
+  Out.push_back('.');
+  Out.append(f, static_cast<std::size_t>(len));
 }
 
-bool ParseCurrency(std::string_view text, std::int64_t& out) {
-  text = TrimBlanks(text);
-  if (text.empty()) return false;
+bool ParseCurrency(std::string_view Text, std::int64_t& Out) {
+  Text = TrimView(Text);
+  if (Text.empty()) return false;
   bool neg = false;
   std::size_t pos = 0;
-  if (text[0] == '-' || text[0] == '+') {
-    neg = text[0] == '-';
+  if (Text[0] == '-' || Text[0] == '+') {
+    neg = Text[0] == '-';
     ++pos;
   }
   unsigned __int128 whole = 0;
   std::size_t start = pos;
-  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-    whole = whole * 10 + static_cast<unsigned>(text[pos] - '0');
+  while (pos < Text.size() && Text[pos] >= '0' && Text[pos] <= '9') {
+    whole = whole * 10 + static_cast<unsigned>(Text[pos] - '0');
     if (whole > (static_cast<unsigned __int128>(1) << 64)) return false;
     ++pos;
   }
@@ -377,10 +351,10 @@ bool ParseCurrency(std::string_view text, std::int64_t& out) {
   int fracDigits = 0;
   int roundDigit = -1;  // the fifth place decides rounding, later places break ties
   bool sticky = false;
-  if (pos < text.size() && text[pos] == '.') {
+  if (pos < Text.size() && Text[pos] == '.') {
     ++pos;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-      int dgt = text[pos] - '0';
+    while (pos < Text.size() && Text[pos] >= '0' && Text[pos] <= '9') {
+      int dgt = Text[pos] - '0';
       if (fracDigits < 4) {
         frac = frac * 10 + static_cast<unsigned>(dgt);
         ++fracDigits;
@@ -393,7 +367,7 @@ bool ParseCurrency(std::string_view text, std::int64_t& out) {
       ++pos;
     }
   }
-  if (!anyDigit || pos != text.size()) return false;
+  if (!anyDigit || pos != Text.size()) return false;
   while (fracDigits < 4) {
     frac *= 10;
     ++fracDigits;
@@ -403,15 +377,9 @@ bool ParseCurrency(std::string_view text, std::int64_t& out) {
   const unsigned __int128 limit = neg ? (static_cast<unsigned __int128>(1) << 63)
                                       : (static_cast<unsigned __int128>(1) << 63) - 1;
   if (raw > limit) return false;
-  out = neg ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(raw)) : static_cast<std::int64_t>(raw);
+  Out = neg ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(raw)) : static_cast<std::int64_t>(raw);
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -67,7 +67,7 @@ enum TFieldType : int {
   ftSingle = 51
 };
 // "ftInteger" …, for messages; "ftUnknown" for values outside the list.
-const char* FieldTypeName(TFieldType type);
+const char* FieldTypeName(TFieldType Type);
 
 enum TDataSetState {
   dsInactive,

@@ -9,43 +9,43 @@
 
 // --- TFieldDefs -------------------------------------------------------------------
 
-TFieldDef& TFieldDefs::Items(int index) const {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-  return *FItems[static_cast<std::size_t>(index)];
+TFieldDef& TFieldDefs::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return *FItems[static_cast<std::size_t>(Index)];
 }
 
-int TFieldDefs::IndexOf(std::string_view name) const {
+int TFieldDefs::IndexOf(std::string_view Name) const {
   for (std::size_t i = 0; i < FItems.size(); ++i)
-    if (kvdata::SameText(FItems[i]->Name, name, true)) return static_cast<int>(i);
+    if (SameText(FItems[i]->Name, Name)) return static_cast<int>(i);
   return -1;
 }
 
-TFieldDef* TFieldDefs::Find(std::string_view name) const {
-  int i = IndexOf(name);
+TFieldDef* TFieldDefs::Find(std::string_view Name) const {
+  int i = IndexOf(Name);
   return i < 0 ? nullptr : FItems[static_cast<std::size_t>(i)].get();
 }
 
-TFieldDef& TFieldDefs::Add(TFieldDef def) {
-  FItems.push_back(std::make_unique<TFieldDef>(std::move(def)));
+TFieldDef& TFieldDefs::Add(TFieldDef Def) {
+  FItems.push_back(std::make_unique<TFieldDef>(std::move(Def)));
   return *FItems.back();
 }
 
 // --- TFields --------------------------------------------------------------------------
 
-TField* TFields::Fields(int index) const {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-  return FItems[static_cast<std::size_t>(index)];
+TField* TFields::Fields(int Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return FItems[static_cast<std::size_t>(Index)];
 }
 
-int TFields::IndexOf(const TField* field) const {
+int TFields::IndexOf(const TField* Field) const {
   for (std::size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i] == field) return static_cast<int>(i);
+    if (FItems[i] == Field) return static_cast<int>(i);
   return -1;
 }
 
-TField* TFields::FindField(std::string_view name) const {
+TField* TFields::FindField(std::string_view Name) const {
   for (TField* f : FItems)
-    if (kvdata::SameText(f->FieldName(), name, true)) return f;
+    if (SameText(f->FieldName(), Name)) return f;
   return nullptr;
 }
 
@@ -72,15 +72,15 @@ TField::~TField() {
 
 int TField::Index() const { return FDataSet ? FDataSet->Fields()->IndexOf(this) : -1; }
 
-void TField::SetVisible(bool value) {
-  if (FVisible == value) return;
-  FVisible = value;
+void TField::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
   if (FDataSet) FDataSet->DataEvent(deLayoutChange);
 }
 
-void TField::SetDisplayLabel(const std::string& value) {
-  if (FDisplayLabel == value) return;
-  FDisplayLabel = value;
+void TField::SetDisplayLabel(const std::string& Value) {
+  if (FDisplayLabel == Value) return;
+  FDisplayLabel = Value;
   if (FDataSet) FDataSet->DataEvent(deLayoutChange);
 }
 
@@ -255,8 +255,8 @@ std::string TMemoField::DisplayText() const { return AsString().empty() ? "(memo
 KV_IMPLEMENT_CLASS(TWideMemoField) {}
 KV_IMPLEMENT_CLASS(TVariantField) {}
 
-const TClassInfo* DefaultFieldClass(TFieldType type) {
-  switch (type) {
+const TClassInfo* DefaultFieldClass(TFieldType Type) {
+  switch (Type) {
     case ftString:
     case ftFixedChar: return TStringField::StaticClassInfo();
     case ftWideString:

@@ -33,13 +33,13 @@ class TFieldDefs {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   // The definition at index (0 … Count−1); EListError outside.
-  TFieldDef& Items(int index) const;
+  TFieldDef& Items(int Index) const;
   TFieldDef& operator[](int index) const { return Items(index); }
   // Index of the definition of that name (without case), -1 when none.
-  int IndexOf(std::string_view name) const;
+  int IndexOf(std::string_view Name) const;
   // The definition of that name, or null.
-  TFieldDef* Find(std::string_view name) const;
-  TFieldDef& Add(TFieldDef def);
+  TFieldDef* Find(std::string_view Name) const;
+  TFieldDef& Add(TFieldDef Def);
   void Clear() { FItems.clear(); }
 
  private:
@@ -62,16 +62,16 @@ class TField : public TComponent {
   // 1-based column number in the dataset's recordset.
   int FieldNo() const { return FFieldNo; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool value);
+  void SetVisible(bool Value);
   // The caption for grids; the field name until one is set.
   const std::string& DisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
-  void SetDisplayLabel(const std::string& value);
+  void SetDisplayLabel(const std::string& Value);
   const std::string& DisplayName() const { return DisplayLabel(); }
   // Characters a grid column shows by default.
   int DisplayWidth() const;
-  void SetDisplayWidth(int value) { FDisplayWidth = value; }
+  void SetDisplayWidth(int Value) { FDisplayWidth = Value; }
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool value) { FReadOnly = value; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
   bool Required() const { return FRequired; }
 
   // --- the value of the current record (Null when the dataset is closed or empty) ---
@@ -301,18 +301,18 @@ class TVariantField : public TField {
 };
 
 // The field class the platform makes for a data type (TField for unknown ones).
-const TClassInfo* DefaultFieldClass(TFieldType type);
+const TClassInfo* DefaultFieldClass(TFieldType Type);
 
 // The fields of a dataset, in column order (hidden columns have none).
 class TFields {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   // The field at index (0 … Count−1); EListError outside.
-  TField* Fields(int index) const;
+  TField* Fields(int Index) const;
   TField* operator[](int index) const { return Fields(index); }
-  int IndexOf(const TField* field) const;
+  int IndexOf(const TField* Field) const;
   // The field of that name (without case), or null.
-  TField* FindField(std::string_view name) const;
+  TField* FindField(std::string_view Name) const;
 
  private:
   friend class TDataSet;

@@ -4,7 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -121,10 +121,10 @@ class TFilterParser {
     }
   }
 
-  bool IsKeyword(const char* kw) const { return FTok.Kind == tkName && SameText(FTok.Text, kw, true); }
+  bool IsKeyword(const char* kw) const { return FTok.Kind == tkName && SameText(FTok.Text, kw); }
 
-  int Add(TFilterExpr::TNode node) {
-    FOut.FNodes.push_back(std::move(node));
+  int Add(TFilterExpr::TNode Node) {
+    FOut.FNodes.push_back(std::move(Node));
     return static_cast<int>(FOut.FNodes.size() - 1);
   }
 
@@ -235,28 +235,28 @@ class TFilterParser {
   TToken FTok;
 };
 
-std::unique_ptr<TFilterExpr> TFilterExpr::Compile(std::string_view text, const TRecordStore& store) {
+std::unique_ptr<TFilterExpr> TFilterExpr::Compile(std::string_view AText, const TRecordStore& Store) {
   auto e = std::make_unique<TFilterExpr>();
-  e->FText = std::string(text);
-  TFilterParser(text, store, *e).ParseAll(false);
+  e->FText = std::string(AText);
+  TFilterParser(AText, Store, *e).ParseAll(false);
   return e;
 }
 
-std::unique_ptr<TFilterExpr> TFilterExpr::CompileClause(std::string_view text, const TRecordStore& store) {
+std::unique_ptr<TFilterExpr> TFilterExpr::CompileClause(std::string_view AText, const TRecordStore& Store) {
   auto e = std::make_unique<TFilterExpr>();
-  e->FText = std::string(text);
-  TFilterParser(text, store, *e).ParseAll(true);
+  e->FText = std::string(AText);
+  TFilterParser(AText, Store, *e).ParseAll(true);
   return e;
 }
 
-bool TFilterExpr::Eval(int node, const TRecordStore& store, std::uint32_t row) const {
-  const TNode& n = FNodes[static_cast<std::size_t>(node)];
+bool TFilterExpr::Eval(int Node, const TRecordStore& Store, std::uint32_t Row) const {
+  const TNode& n = FNodes[static_cast<std::size_t>(Node)];
   switch (n.Kind) {
-    case TNode::nkAnd: return Eval(n.Left, store, row) && Eval(n.Right, store, row);
-    case TNode::nkOr: return Eval(n.Left, store, row) || Eval(n.Right, store, row);
+    case TNode::nkAnd: return Eval(n.Left, Store, Row) && Eval(n.Right, Store, Row);
+    case TNode::nkOr: return Eval(n.Left, Store, Row) || Eval(n.Right, Store, Row);
     case TNode::nkTest: break;
   }
-  return n.Test.Matches(store, row);
+  return n.Test.Matches(Store, Row);
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -1,6 +1,8 @@
 // Filter criteria of the platform's recordsets, parsed and bound to a store's
 // columns: comparisons (=, <>, <, >, <=, >=) and "like" of a field with a
 // literal, joined by "and" and "or" ("and" binds closer) with parentheses.
+// In a "like" pattern '*' and '%' match any run of characters and "[c]" the
+// character c itself ("[%]", "[*]", "[[]").
 // Literals: 'text' (a doubled quote inside stands for one), #text# or
 // #date#, numbers ('.' as decimal point, optional '$', exponents) and Null.
 // Field names are plain or in [brackets]; keywords and names compare without
@@ -14,17 +16,17 @@
 #include "platform/data/CellTest.h"
 #include "platform/data/RecordStore.h"
 
-namespace kvdata {
+namespace kv_data {
 
 class TFilterExpr {
  public:
   // Parses the criteria; EDatabaseError with the reason and the position
   // (1-based) when they are not a valid expression or name an unknown field.
-  static std::unique_ptr<TFilterExpr> Compile(std::string_view text, const TRecordStore& store);
+  static std::unique_ptr<TFilterExpr> Compile(std::string_view AText, const TRecordStore& Store);
   // Parses a single clause ("Name = 'x'"), as Find accepts it.
-  static std::unique_ptr<TFilterExpr> CompileClause(std::string_view text, const TRecordStore& store);
+  static std::unique_ptr<TFilterExpr> CompileClause(std::string_view AText, const TRecordStore& Store);
 
-  bool Matches(const TRecordStore& store, std::uint32_t row) const { return Eval(FRoot, store, row); }
+  bool Matches(const TRecordStore& Store, std::uint32_t Row) const { return Eval(FRoot, Store, Row); }
   const std::string& Text() const { return FText; }
 
  private:
@@ -33,7 +35,7 @@ class TFilterExpr {
     int Left = -1, Right = -1;
     TCellTest Test;
   };
-  bool Eval(int node, const TRecordStore& store, std::uint32_t row) const;
+  bool Eval(int Node, const TRecordStore& Store, std::uint32_t Row) const;
   friend class TFilterParser;
 
   std::string FText;
@@ -41,4 +43,4 @@ class TFilterExpr {
   int FRoot = -1;
 };
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -19,7 +19,7 @@
 #include "platform/data/RecordStore.h"
 #include "platform/data/RowSort.h"
 
-using kvdata::TRecordStore;
+using kv_data::TRecordStore;
 
 namespace {
 
@@ -47,8 +47,8 @@ class TFenwick {
     FTree.clear();
     FTree.shrink_to_fit();
   }
-  void Add(std::size_t pos, std::int32_t delta) {
-    for (std::size_t i = pos + 1; i < FTree.size(); i += i & (0 - i)) FTree[i] += delta;
+  void Add(std::size_t Pos, std::int32_t Delta) {
+    for (std::size_t i = Pos + 1; i < FTree.size(); i += i & (0 - i)) FTree[i] += Delta;
   }
   // Visible elements among positions 0 … count−1.
   std::int64_t Prefix(std::size_t count) const {
@@ -87,11 +87,11 @@ struct TRecordset::TImpl {
   // Order: empty means the natural order (row i at position i).
   std::vector<std::uint32_t> Order, Pos;
   std::string SortText;
-  std::vector<kvdata::TSortKey> SortKeys;
+  std::vector<kv_data::TSortKey> SortKeys;
 
   std::string FilterText;
-  std::unique_ptr<kvdata::TFilterExpr> FilterExpr;
-  kvdata::TBitVector Pass;  // per physical row, meaningful while FilterExpr is set
+  std::unique_ptr<kv_data::TFilterExpr> FilterExpr;
+  kv_data::TBitVector Pass;  // per physical row, meaningful while FilterExpr is set
 
   // Visible-row bookkeeping, brought up to date by Sync.
   std::uint32_t SeenRows = 0;
@@ -108,8 +108,8 @@ struct TRecordset::TImpl {
   std::uint32_t RowAt(std::size_t i) const { return Order.empty() ? static_cast<std::uint32_t>(i) : Order[i]; }
   std::size_t PosOf(std::uint32_t row) const { return Order.empty() ? row : Pos[row]; }
   bool Passes(std::uint32_t row) const { return !FilterExpr || Pass.Get(row); }
-  bool Visible(std::size_t i) const {
-    std::uint32_t r = RowAt(i);
+  bool Visible(std::size_t I) const {
+    std::uint32_t r = RowAt(I);
     return !Store->IsDeleted(r) && Passes(r);
   }
 
@@ -225,73 +225,87 @@ struct TRecordset::TImpl {
     return true;
   }
 
-  std::vector<kvdata::TCellTest> KeyTests(const std::vector<int>& cols, const std::vector<Variant>& keys,
+  std::vector<kv_data::TCellTest> KeyTests(const std::vector<int>& cols, const std::vector<Variant>& keys,
                                           bool ci, bool partial) const {
     if (cols.size() != keys.size() || cols.empty())
       throw EDatabaseError("Locate needs one key value per key field");
-    std::vector<kvdata::TCellTest> tests;
+    std::vector<kv_data::TCellTest> tests;
     tests.reserve(cols.size());
     for (std::size_t i = 0; i < cols.size(); ++i) {
       if (cols[i] < 0 || cols[i] >= Store->ColumnCount()) throw EDatabaseError(kItemNotFound);
-      tests.push_back(kvdata::MakeKeyTest(*Store, cols[i], keys[i], ci, partial));
+      tests.push_back(kv_data::MakeKeyTest(*Store, cols[i], keys[i], ci, partial));
     }
     return tests;
   }
 
   // Position index (in Order) of the first visible row matching all tests, or npos.
-  std::size_t FindIndex(const std::vector<int>& cols, const std::vector<kvdata::TCellTest>& tests, bool ci,
-                        bool partial) const {
+  std::size_t FindIndex(const std::vector<int>& Cols, const std::vector<kv_data::TCellTest>& Tests, bool Ci,
+                        bool Partial) const {
     auto all = [&](std::uint32_t r) {
-      for (const auto& t : tests)
+      for (const auto& t : Tests)
         if (!t.Matches(*Store, r)) return false;
       return true;
     };
     const std::size_t npos = std::numeric_limits<std::size_t>::max();
-    if (!partial) {
-      if (const kvdata::TKeyIndex* ix = Store->FindIndex(cols, ci)) {
+    if (!Partial) {
+      if (const kv_data::TKeyIndex* ix = Store->FindIndex(Cols, Ci)) {
         std::size_t best = npos;
-        ix->ForEachCandidate(ix->HashKey(tests), [&](std::uint32_t r) {
+        ix->ForEachCandidate(ix->HashKey(Tests), [&](std::uint32_t r) {
           if (r >= SeenRows || Store->IsDeleted(r) || !Passes(r) || !all(r)) return;
           best = std::min(best, PosOf(r));
         });
         return best;
       }
     }
-    for (std::size_t i = 0; i < SeenRows; ++i) {
-      std::uint32_t r = RowAt(i);
-      if (Store->IsDeleted(r) || !Passes(r)) continue;
-      if (all(r)) return i;
+    std::size_t i = 0;
+    const kv_data::TCellTest& first = Tests[0];
+    if (Tests.size() == 1 && !Partial && first.Kind == kv_data::TCellKind::Int32 &&
+        first.Op == kv_data::TCompareOp::Eq && !first.Null && !first.Never && !first.Frac && first.Overflow == 0) {
+      // The common key, one integer column, read straight from its array.
+      const int col = first.Col;
+      const std::int64_t key = first.I;
+      for (; i < SeenRows; ++i) {
+        const std::uint32_t r = RowAt(i);
+        if (!Store->IsNull(col, r) && Store->Int32(col, r) == key && !Store->IsDeleted(r) && Passes(r)) break;
+      }
+    } else {
+      for (; i < SeenRows; ++i) {
+        std::uint32_t r = RowAt(i);
+        if (Store->IsDeleted(r) || !Passes(r)) continue;
+        if (all(r)) break;
+      }
     }
-    return npos;
+    if (!Partial) Store->NoteScan(Cols, std::min<std::size_t>(i + 1, SeenRows));
+    return i < SeenRows ? i : npos;
   }
 };
 
 // --- creation -------------------------------------------------------------------
 
-TRecordset::TRecordset(std::shared_ptr<TRecordStore> store, bool readOnly) : FImpl(std::make_unique<TImpl>()) {
-  FImpl->Store = std::move(store);
-  FImpl->ReadOnly = readOnly;
+TRecordset::TRecordset(std::shared_ptr<TRecordStore> AStore, bool AReadOnly) : FImpl(std::make_unique<TImpl>()) {
+  FImpl->Store = std::move(AStore);
+  FImpl->ReadOnly = AReadOnly;
   FImpl->Sync();
   FImpl->GoFirst();
 }
 
 TRecordset::~TRecordset() = default;
 
-TRecordsetPtr TRecordset::Create(std::vector<TColumnDef> columns) {
-  return FromStore(std::make_shared<TRecordStore>(std::move(columns)));
+TRecordsetPtr TRecordset::Create(std::vector<TColumnDef> AColumns) {
+  return FromStore(std::make_shared<TRecordStore>(std::move(AColumns)));
 }
 
-TRecordsetPtr TRecordset::FromStore(std::shared_ptr<TRecordStore> store) {
-  if (!store) throw EDatabaseError("No rows to make a recordset of");
-  return TRecordsetPtr(new TRecordset(std::move(store), false));
+TRecordsetPtr TRecordset::FromStore(std::shared_ptr<TRecordStore> AStore) {
+  if (!AStore) throw EDatabaseError("No rows to make a recordset of");
+  return TRecordsetPtr(new TRecordset(std::move(AStore), false));
 }
 
-TRecordsetPtr TRecordset::Clone(bool readOnly) const {
-  return TRecordsetPtr(new TRecordset(FImpl->Store, readOnly || FImpl->ReadOnly));
+TRecordsetPtr TRecordset::Clone(bool AReadOnly) const {
+  return TRecordsetPtr(new TRecordset(FImpl->Store, AReadOnly || FImpl->ReadOnly));
 }
 
 bool TRecordset::ReadOnly() const { return FImpl->ReadOnly; }
-kvdata::TRecordStore& TRecordset::Store() const { return *FImpl->Store; }
+kv_data::TRecordStore& TRecordset::Store() const { return *FImpl->Store; }
 
 // --- columns --------------------------------------------------------------------
 
@@ -303,43 +317,43 @@ int TRecordset::FieldCount() const {
   return n;
 }
 
-const TColumnDef& TRecordset::Column(int index) const {
-  if (index < 0 || index >= ColumnCount()) throw EDatabaseError(kItemNotFound);
-  return FImpl->Store->Column(index);
+const TColumnDef& TRecordset::Column(int Index) const {
+  if (Index < 0 || Index >= ColumnCount()) throw EDatabaseError(kItemNotFound);
+  return FImpl->Store->Column(Index);
 }
 
 const std::vector<TColumnDef>& TRecordset::Columns() const { return FImpl->Store->Columns(); }
-int TRecordset::FindColumn(std::string_view name) const { return FImpl->Store->FindColumn(name); }
+int TRecordset::FindColumn(std::string_view Name) const { return FImpl->Store->FindColumn(Name); }
 
-int TRecordset::ColumnByName(std::string_view name) const {
-  int c = FindColumn(name);
-  if (c < 0) throw EDatabaseError(std::string(kItemNotFound) + " (" + std::string(name) + ")");
+int TRecordset::ColumnByName(std::string_view Name) const {
+  int c = FindColumn(Name);
+  if (c < 0) throw EDatabaseError(std::string(kItemNotFound) + " (" + std::string(Name) + ")");
   return c;
 }
 
-void TRecordset::AddRow(const std::vector<Variant>& values) {
+void TRecordset::AddRow(const std::vector<Variant>& Values) {
   TRecordStore& s = *FImpl->Store;
-  if (static_cast<int>(values.size()) != s.ColumnCount())
+  if (static_cast<int>(Values.size()) != s.ColumnCount())
     throw EDatabaseError("AddRow needs " + std::to_string(s.ColumnCount()) + " values, got " +
-                         std::to_string(values.size()));
+                         std::to_string(Values.size()));
   // Convert everything into a scratch store first, so a bad value adds nothing.
   TRecordStore scratch(s.Columns());
   scratch.AppendRow();
-  for (int c = 0; c < s.ColumnCount(); ++c) scratch.SetValue(c, 0, values[std::size_t(c)]);
+  for (int c = 0; c < s.ColumnCount(); ++c) scratch.SetValue(c, 0, Values[std::size_t(c)]);
   std::uint32_t row = s.AppendRow();
   for (int c = 0; c < s.ColumnCount(); ++c) {
     if (scratch.IsNull(c, 0)) continue;
     switch (s.Kind(c)) {
-      case kvdata::TCellKind::Int32:
-      case kvdata::TCellKind::Boolean: s.SetInt32(c, row, scratch.Int32(c, 0)); break;
-      case kvdata::TCellKind::Int64:
-      case kvdata::TCellKind::Currency: s.SetInt64(c, row, scratch.Int64(c, 0)); break;
-      case kvdata::TCellKind::Double:
-      case kvdata::TCellKind::Date: s.SetDouble(c, row, scratch.Double(c, 0)); break;
-      case kvdata::TCellKind::Decimal: s.SetDecimal(c, row, scratch.Decimal(c, 0)); break;
-      case kvdata::TCellKind::String:
-      case kvdata::TCellKind::Bytes: s.SetText(c, row, scratch.Text(c, 0)); break;
-      case kvdata::TCellKind::Variant: s.SetVariant(c, row, scratch.VariantCell(c, 0)); break;
+      case kv_data::TCellKind::Int32:
+      case kv_data::TCellKind::Boolean: s.SetInt32(c, row, scratch.Int32(c, 0)); break;
+      case kv_data::TCellKind::Int64:
+      case kv_data::TCellKind::Currency: s.SetInt64(c, row, scratch.Int64(c, 0)); break;
+      case kv_data::TCellKind::Double:
+      case kv_data::TCellKind::Date: s.SetDouble(c, row, scratch.Double(c, 0)); break;
+      case kv_data::TCellKind::Decimal: s.SetDecimal(c, row, scratch.Decimal(c, 0)); break;
+      case kv_data::TCellKind::String:
+      case kv_data::TCellKind::Bytes: s.SetText(c, row, scratch.Text(c, 0)); break;
+      case kv_data::TCellKind::Variant: s.SetVariant(c, row, scratch.VariantCell(c, 0)); break;
     }
   }
 }
@@ -388,20 +402,20 @@ void TRecordset::MovePrevious() {
     v.GoPosition(before);
 }
 
-void TRecordset::Move(int count) {
+void TRecordset::Move(int Count) {
   TImpl& v = *FImpl;
   v.Sync();
-  if (count == 0) return;
+  if (Count == 0) return;
   std::int64_t from;
   if (v.Bof)
     from = 0;
   else if (v.Eof)
     from = v.Total + 1;
   else if (!v.Visible(v.Index))  // a deleted current row: moves count from where it stood
-    from = count > 0 ? v.Before(v.Index) : v.Before(v.Index) + 1;
+    from = Count > 0 ? v.Before(v.Index) : v.Before(v.Index) + 1;
   else
     from = v.CurrentPosition();
-  std::int64_t to = from + count;
+  std::int64_t to = from + Count;
   if (to < 1)
     v.SetBof();
   else if (to > v.Total)
@@ -424,13 +438,13 @@ int TRecordset::AbsolutePosition() const {
   return static_cast<int>(v.CurrentPosition());
 }
 
-void TRecordset::SetAbsolutePosition(int position) {
+void TRecordset::SetAbsolutePosition(int Value) {
   TImpl& v = *FImpl;
   v.Sync();
-  if (position < 1 || position > v.Total)
-    throw EDatabaseError("Position " + std::to_string(position) + " is outside the recordset (1 … " +
+  if (Value < 1 || Value > v.Total)
+    throw EDatabaseError("Position " + std::to_string(Value) + " is outside the recordset (1 … " +
                          std::to_string(v.Total) + ")");
-  v.GoPosition(position);
+  v.GoPosition(Value);
 }
 
 std::int64_t TRecordset::CurrentRow() const {
@@ -438,55 +452,55 @@ std::int64_t TRecordset::CurrentRow() const {
   return FImpl->OnLiveRow() ? std::int64_t(FImpl->RowAt(FImpl->Index)) : -1;
 }
 
-std::int64_t TRecordset::RowAtPosition(int position) const {
+std::int64_t TRecordset::RowAtPosition(int Position) const {
   TImpl& v = *FImpl;
   v.Sync();
-  if (position < 1 || position > v.Total) return -1;
-  return v.RowAt(v.Kth(position));
+  if (Position < 1 || Position > v.Total) return -1;
+  return v.RowAt(v.Kth(Position));
 }
 
-int TRecordset::PositionOfRow(std::int64_t row) const {
+int TRecordset::PositionOfRow(std::int64_t Row) const {
   TImpl& v = *FImpl;
   v.Sync();
-  if (row < 0 || row >= v.SeenRows) return 0;
-  std::uint32_t r = static_cast<std::uint32_t>(row);
+  if (Row < 0 || Row >= v.SeenRows) return 0;
+  std::uint32_t r = static_cast<std::uint32_t>(Row);
   if (v.Store->IsDeleted(r) || !v.Passes(r)) return 0;
   return static_cast<int>(v.Before(v.PosOf(r)) + 1);
 }
 
 // --- values ---------------------------------------------------------------------
 
-Variant TRecordset::Value(int column) const {
+Variant TRecordset::Value(int AColumn) const {
   FImpl->Sync();
   std::uint32_t r = FImpl->CurrentLiveRow();
-  if (column < 0 || column >= ColumnCount()) throw EDatabaseError(kItemNotFound);
-  return FImpl->Store->Value(column, r);
+  if (AColumn < 0 || AColumn >= ColumnCount()) throw EDatabaseError(kItemNotFound);
+  return FImpl->Store->Value(AColumn, r);
 }
 
-Variant TRecordset::Value(std::string_view name) const { return Value(ColumnByName(name)); }
+Variant TRecordset::Value(std::string_view Name) const { return Value(ColumnByName(Name)); }
 
-bool TRecordset::IsNull(int column) const {
+bool TRecordset::IsNull(int AColumn) const {
   FImpl->Sync();
   std::uint32_t r = FImpl->CurrentLiveRow();
-  if (column < 0 || column >= ColumnCount()) throw EDatabaseError(kItemNotFound);
-  return FImpl->Store->IsNull(column, r);
+  if (AColumn < 0 || AColumn >= ColumnCount()) throw EDatabaseError(kItemNotFound);
+  return FImpl->Store->IsNull(AColumn, r);
 }
 
-Variant TRecordset::ValueAt(int position, int column) const {
-  std::int64_t r = RowAtPosition(position);
-  if (r < 0) throw EDatabaseError("Position " + std::to_string(position) + " is outside the recordset");
-  if (column < 0 || column >= ColumnCount()) throw EDatabaseError(kItemNotFound);
-  return FImpl->Store->Value(column, static_cast<std::uint32_t>(r));
+Variant TRecordset::ValueAt(int Position, int AColumn) const {
+  std::int64_t r = RowAtPosition(Position);
+  if (r < 0) throw EDatabaseError("Position " + std::to_string(Position) + " is outside the recordset");
+  if (AColumn < 0 || AColumn >= ColumnCount()) throw EDatabaseError(kItemNotFound);
+  return FImpl->Store->Value(AColumn, static_cast<std::uint32_t>(r));
 }
 
 // --- sort, filter, find ---------------------------------------------------------
 
 const std::string& TRecordset::Sort() const { return FImpl->SortText; }
 
-void TRecordset::SetSort(std::string_view sort) {
+void TRecordset::SetSort(std::string_view Value) {
   TImpl& v = *FImpl;
   v.Sync();
-  std::vector<kvdata::TSortKey> keys = kvdata::ParseSortText(sort, *v.Store);  // raises before any change
+  std::vector<kv_data::TSortKey> keys = kv_data::ParseSortText(Value, *v.Store);  // raises before any change
   std::int64_t current = v.OnRow() ? std::int64_t(v.RowAt(v.Index)) : -1;
   if (keys.empty()) {
     v.Order.clear();
@@ -494,12 +508,12 @@ void TRecordset::SetSort(std::string_view sort) {
     v.Pos.clear();
     v.Pos.shrink_to_fit();
   } else {
-    v.Order = kvdata::SortRows(*v.Store, keys);
+    v.Order = kv_data::SortRows(*v.Store, keys);
     v.Pos.resize(v.Order.size());
     for (std::size_t i = 0; i < v.Order.size(); ++i) v.Pos[v.Order[i]] = static_cast<std::uint32_t>(i);
   }
   v.SortKeys = std::move(keys);
-  v.SortText = std::string(kvdata::TrimBlanks(sort));
+  v.SortText = std::string(TrimView(Value));
   v.Rebuild();
   if (current >= 0)
     v.Index = v.PosOf(static_cast<std::uint32_t>(current));
@@ -509,17 +523,17 @@ void TRecordset::SetSort(std::string_view sort) {
 
 const std::string& TRecordset::Filter() const { return FImpl->FilterText; }
 
-void TRecordset::SetFilter(std::string_view criteria) {
+void TRecordset::SetFilter(std::string_view Value) {
   TImpl& v = *FImpl;
   v.Sync();
-  std::string_view text = kvdata::TrimBlanks(criteria);
+  std::string_view text = TrimView(Value);
   if (text.empty()) {
     v.FilterExpr.reset();
     v.FilterText.clear();
-    v.Pass = kvdata::TBitVector();
+    v.Pass = kv_data::TBitVector();
   } else {
-    auto expr = kvdata::TFilterExpr::Compile(text, *v.Store);  // raises: the old filter stays
-    kvdata::TBitVector pass;
+    auto expr = kv_data::TFilterExpr::Compile(text, *v.Store);  // raises: the old filter stays
+    kv_data::TBitVector pass;
     pass.Resize(v.SeenRows, false);
     for (std::uint32_t r = 0; r < v.SeenRows; ++r) pass.Set(r, expr->Matches(*v.Store, r));
     v.FilterExpr = std::move(expr);
@@ -530,16 +544,16 @@ void TRecordset::SetFilter(std::string_view criteria) {
   v.GoFirst();
 }
 
-bool TRecordset::Find(std::string_view criteria, int skipRows, TSearchDirectionEnum direction,
-                      const Variant& start) {
+bool TRecordset::Find(std::string_view ACriteria, int SkipRows, TSearchDirectionEnum Direction,
+                      const Variant& Start) {
   TImpl& v = *FImpl;
   v.Sync();
-  auto expr = kvdata::TFilterExpr::CompileClause(criteria, *v.Store);
-  const bool forward = direction != adSearchBackward;
+  auto expr = kv_data::TFilterExpr::CompileClause(ACriteria, *v.Store);
+  const bool forward = Direction != adSearchBackward;
   std::int64_t pos;  // 1-based position to test first
-  if (!start.IsEmpty() && !start.IsNull()) {
+  if (!Start.IsEmpty() && !Start.IsNull()) {
     std::uint32_t row;
-    if (!v.DecodeBookmark(start, row) || v.Store->IsDeleted(row) || !v.Passes(row))
+    if (!v.DecodeBookmark(Start, row) || v.Store->IsDeleted(row) || !v.Passes(row))
       throw EDatabaseError("The start bookmark is not valid for this recordset");
     pos = v.Before(v.PosOf(row)) + 1;
   } else if (v.Bof && forward && v.Total > 0) {
@@ -551,7 +565,7 @@ bool TRecordset::Find(std::string_view criteria, int skipRows, TSearchDirectionE
   } else {
     throw EDatabaseError(kNoCurrentRecord);
   }
-  pos += forward ? skipRows : -skipRows;
+  pos += forward ? SkipRows : -SkipRows;
   for (; pos >= 1 && pos <= v.Total; pos += forward ? 1 : -1) {
     std::size_t i = v.Kth(pos);
     if (expr->Matches(*v.Store, v.RowAt(i))) {
@@ -568,40 +582,40 @@ bool TRecordset::Find(std::string_view criteria, int skipRows, TSearchDirectionE
 
 // --- locate ---------------------------------------------------------------------
 
-bool TRecordset::Locate(const std::vector<int>& columns, const std::vector<Variant>& keys, bool caseInsensitive,
-                        bool partial) {
+bool TRecordset::Locate(const std::vector<int>& AColumns, const std::vector<Variant>& Keys, bool CaseInsensitive,
+                        bool Partial) {
   TImpl& v = *FImpl;
   v.Sync();
-  auto tests = v.KeyTests(columns, keys, caseInsensitive, partial);
-  std::size_t i = v.FindIndex(columns, tests, caseInsensitive, partial);
+  auto tests = v.KeyTests(AColumns, Keys, CaseInsensitive, Partial);
+  std::size_t i = v.FindIndex(AColumns, tests, CaseInsensitive, Partial);
   if (i == std::numeric_limits<std::size_t>::max()) return false;
   v.Bof = v.Eof = false;
   v.Index = i;
   return true;
 }
 
-int TRecordset::LocatePosition(const std::vector<int>& columns, const std::vector<Variant>& keys,
-                               bool caseInsensitive, bool partial) const {
+int TRecordset::LocatePosition(const std::vector<int>& AColumns, const std::vector<Variant>& Keys,
+                               bool CaseInsensitive, bool Partial) const {
   TImpl& v = *FImpl;
   v.Sync();
-  auto tests = v.KeyTests(columns, keys, caseInsensitive, partial);
-  std::size_t i = v.FindIndex(columns, tests, caseInsensitive, partial);
+  auto tests = v.KeyTests(AColumns, Keys, CaseInsensitive, Partial);
+  std::size_t i = v.FindIndex(AColumns, tests, CaseInsensitive, Partial);
   if (i == std::numeric_limits<std::size_t>::max()) return 0;
   return static_cast<int>(v.Before(i) + 1);
 }
 
-void TRecordset::AddIndex(std::string_view fieldNames, bool caseInsensitive) {
+void TRecordset::AddIndex(std::string_view FieldNames, bool CaseInsensitive) {
   std::vector<int> cols;
-  std::string_view rest = fieldNames;
+  std::string_view rest = FieldNames;
   while (!rest.empty()) {
     std::size_t sep = rest.find_first_of(",;");
-    std::string_view name = kvdata::TrimBlanks(rest.substr(0, sep));
+    std::string_view name = TrimView(rest.substr(0, sep));
     if (!name.empty()) cols.push_back(ColumnByName(name));
     if (sep == std::string_view::npos) break;
     rest = rest.substr(sep + 1);
   }
   if (cols.empty()) throw EDatabaseError("An index needs at least one field");
-  FImpl->Store->AddIndex(cols, caseInsensitive);
+  FImpl->Store->AddIndex(cols, CaseInsensitive);
 }
 
 // --- bookmarks ------------------------------------------------------------------
@@ -612,29 +626,29 @@ Variant TRecordset::Bookmark() const {
   return Variant(encodeBookmark(FImpl->Store->Serial(), FImpl->RowAt(FImpl->Index)));
 }
 
-void TRecordset::SetBookmark(const Variant& bookmark) {
+void TRecordset::SetBookmark(const Variant& Value) {
   TImpl& v = *FImpl;
   v.Sync();
   std::uint32_t row;
-  if (!v.DecodeBookmark(bookmark, row)) throw EDatabaseError("The bookmark is not valid for this recordset");
+  if (!v.DecodeBookmark(Value, row)) throw EDatabaseError("The bookmark is not valid for this recordset");
   if (v.Store->IsDeleted(row)) throw EDatabaseError("The bookmarked record has been deleted");
   if (!v.Passes(row)) throw EDatabaseError("The bookmarked record is not in the filtered view");
   v.Bof = v.Eof = false;
   v.Index = v.PosOf(row);
 }
 
-bool TRecordset::BookmarkValid(const Variant& bookmark) const {
+bool TRecordset::BookmarkValid(const Variant& ABookmark) const {
   TImpl& v = *FImpl;
   v.Sync();
   std::uint32_t row;
-  return v.DecodeBookmark(bookmark, row) && !v.Store->IsDeleted(row) && v.Passes(row);
+  return v.DecodeBookmark(ABookmark, row) && !v.Store->IsDeleted(row) && v.Passes(row);
 }
 
-TCompareEnum TRecordset::CompareBookmarks(const Variant& a, const Variant& b) const {
+TCompareEnum TRecordset::CompareBookmarks(const Variant& A, const Variant& B) const {
   TImpl& v = *FImpl;
   v.Sync();
   std::uint32_t ra, rb;
-  if (!v.DecodeBookmark(a, ra) || !v.DecodeBookmark(b, rb)) return adCompareNotComparable;
+  if (!v.DecodeBookmark(A, ra) || !v.DecodeBookmark(B, rb)) return adCompareNotComparable;
   std::size_t pa = v.PosOf(ra), pb = v.PosOf(rb);
   return pa < pb ? adCompareLessThan : (pa > pb ? adCompareGreaterThan : adCompareEqual);
 }

@@ -7,7 +7,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
 namespace {
 
@@ -67,7 +67,7 @@ std::uint64_t textPrefix(std::string_view s) {
   std::uint64_t p = 0;
   for (std::size_t i = 0; i < 8; ++i) {
     p <<= 8;
-    if (i < s.size()) p |= FoldAscii(static_cast<unsigned char>(s[i]));
+    if (i < s.size()) p |= static_cast<unsigned char>(UpCase(s[i]));
   }
   return p;
 }
@@ -113,7 +113,7 @@ void sortPass(const TRecordStore& store, const TSortKey& key, std::vector<std::u
       for (std::size_t i = 0; i < rows.size(); ++i) items[i] = {textPrefix(store.Text(col, rows[i])), rows[i]};
       auto less = [&](const TItem& a, const TItem& b) {
         if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
-        return CompareText(store.Text(col, a.Row), store.Text(col, b.Row), true) < 0;
+        return CompareText(store.Text(col, a.Row), store.Text(col, b.Row)) < 0;
       };
       if (key.Desc)
         std::stable_sort(items.begin(), items.end(), [&](const TItem& a, const TItem& b) { return less(b, a); });
@@ -131,7 +131,7 @@ void sortPass(const TRecordStore& store, const TSortKey& key, std::vector<std::u
     }
     case TCellKind::Bytes: {
       auto less = [&](std::uint32_t a, std::uint32_t b) {
-        int c = CompareText(store.Text(col, a), store.Text(col, b), false);
+        int c = CompareStr(store.Text(col, a), store.Text(col, b));
         return key.Desc ? c > 0 : c < 0;
       };
       std::stable_sort(rows.begin(), rows.end(), less);
@@ -162,9 +162,9 @@ void sortPass(const TRecordStore& store, const TSortKey& key, std::vector<std::u
 
 }  // namespace
 
-std::vector<TSortKey> ParseSortText(std::string_view text, const TRecordStore& store) {
+std::vector<TSortKey> ParseSortText(std::string_view Text, const TRecordStore& Store) {
   std::vector<TSortKey> keys;
-  std::string_view rest = TrimBlanks(text);
+  std::string_view rest = TrimView(Text);
   if (rest.empty()) return keys;
   for (;;) {
     std::size_t comma = std::string_view::npos;
@@ -178,30 +178,30 @@ std::vector<TSortKey> ParseSortText(std::string_view text, const TRecordStore& s
         break;
       }
     }
-    std::string_view item = TrimBlanks(rest.substr(0, comma));
-    if (item.empty()) failSort(text, "a field name is missing");
+    std::string_view item = TrimView(rest.substr(0, comma));
+    if (item.empty()) failSort(Text, "a field name is missing");
     std::string_view name;
     std::string_view dir;
     if (item[0] == '[') {
       std::size_t close = item.find(']');
-      if (close == std::string_view::npos) failSort(text, "the [name] is not closed");
+      if (close == std::string_view::npos) failSort(Text, "the [name] is not closed");
       name = item.substr(1, close - 1);
-      dir = TrimBlanks(item.substr(close + 1));
+      dir = TrimView(item.substr(close + 1));
     } else {
       std::size_t sp = 0;
       while (sp < item.size() && static_cast<unsigned char>(item[sp]) > ' ') ++sp;
       name = item.substr(0, sp);
-      dir = TrimBlanks(item.substr(sp));
+      dir = TrimView(item.substr(sp));
     }
     TSortKey key;
-    if (dir.empty() || SameText(dir, "ASC", true))
+    if (dir.empty() || SameText(dir, "ASC"))
       key.Desc = false;
-    else if (SameText(dir, "DESC", true))
+    else if (SameText(dir, "DESC"))
       key.Desc = true;
     else
-      failSort(text, "ASC or DESC expected after '" + std::string(name) + "', found '" + std::string(dir) + "'");
-    key.Col = store.FindColumn(name);
-    if (key.Col < 0) failSort(text, "field '" + std::string(name) + "' not found");
+      failSort(Text, "ASC or DESC expected after '" + std::string(name) + "', found '" + std::string(dir) + "'");
+    key.Col = Store.FindColumn(name);
+    if (key.Col < 0) failSort(Text, "field '" + std::string(name) + "' not found");
     keys.push_back(key);
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
@@ -209,12 +209,12 @@ std::vector<TSortKey> ParseSortText(std::string_view text, const TRecordStore& s
   return keys;
 }
 
-std::vector<std::uint32_t> SortRows(const TRecordStore& store, const std::vector<TSortKey>& keys) {
-  std::vector<std::uint32_t> order(store.RowCount());
+std::vector<std::uint32_t> SortRows(const TRecordStore& Store, const std::vector<TSortKey>& Keys) {
+  std::vector<std::uint32_t> order(Store.RowCount());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   // Least significant key first: each pass is stable, so earlier keys decide.
-  for (auto it = keys.rbegin(); it != keys.rend(); ++it) sortPass(store, *it, order);
+  for (auto it = Keys.rbegin(); it != Keys.rend(); ++it) sortPass(Store, *it, order);
   return order;
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -9,7 +9,7 @@
 
 #include "platform/data/RecordStore.h"
 
-namespace kvdata {
+namespace kv_data {
 
 struct TSortKey {
   int Col = 0;
@@ -18,9 +18,9 @@ struct TSortKey {
 
 // Reads "F1 [ASC|DESC], F2 …" (names may be in [brackets]); an empty text
 // gives no keys. EDatabaseError for an unknown field or a malformed item.
-std::vector<TSortKey> ParseSortText(std::string_view text, const TRecordStore& store);
+std::vector<TSortKey> ParseSortText(std::string_view Text, const TRecordStore& Store);
 
 // Every row of the store (deleted ones too) in sort order.
-std::vector<std::uint32_t> SortRows(const TRecordStore& store, const std::vector<TSortKey>& keys);
+std::vector<std::uint32_t> SortRows(const TRecordStore& Store, const std::vector<TSortKey>& Keys);
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -3,9 +3,9 @@
 
 #include "platform/data/DataText.h"
 
-namespace kvdata {
+namespace kv_data {
 
-TXmlTypeInfo XmlTypeOf(const TColumnDef& c) {
+TXmlTypeInfo XmlTypeOf(const TColumnDef& C) {
   TXmlTypeInfo t;
   auto set = [&](const char* dt, const char* db, int len, int prec, bool fixed) {
     t.DtType = dt;
@@ -14,8 +14,8 @@ TXmlTypeInfo XmlTypeOf(const TColumnDef& c) {
     t.Precision = prec;
     t.Fixed = fixed;
   };
-  const int size = c.DefinedSize;
-  switch (c.Type) {
+  const int size = C.DefinedSize;
+  switch (C.Type) {
     case adInteger: set("int", nullptr, 4, 10, true); break;
     case adSmallInt: set("i2", nullptr, 2, 5, true); break;
     case adTinyInt: set("i1", nullptr, 1, 3, true); break;
@@ -27,9 +27,9 @@ TXmlTypeInfo XmlTypeOf(const TColumnDef& c) {
     case adSingle: set("r4", nullptr, 4, 7, true); break;
     case adDouble: set("float", nullptr, 8, 15, true); break;
     case adCurrency: set("i8", "currency", 8, 19, true); break;
-    case adNumeric: set("number", "numeric", 19, c.Precision > 0 ? c.Precision : 18, true); break;
-    case adDecimal: set("number", "decimal", 19, c.Precision > 0 ? c.Precision : 18, true); break;
-    case adVarNumeric: set("number", "varnumeric", 19, c.Precision > 0 ? c.Precision : 18, true); break;
+    case adNumeric: set("number", "numeric", 19, C.Precision > 0 ? C.Precision : 18, true); break;
+    case adDecimal: set("number", "decimal", 19, C.Precision > 0 ? C.Precision : 18, true); break;
+    case adVarNumeric: set("number", "varnumeric", 19, C.Precision > 0 ? C.Precision : 18, true); break;
     case adBoolean: set("boolean", nullptr, 2, 0, true); break;
     case adDate: set("dateTime", "variantdate", 16, 0, true); break;
     case adDBTimeStamp: set("dateTime", "timestamp", 16, 19, true); break;
@@ -47,62 +47,62 @@ TXmlTypeInfo XmlTypeOf(const TColumnDef& c) {
     case adVariant: set("string", "variant", size, 0, false); break;
     default: set("string", nullptr, size, 0, false); break;  // adBSTR, adVarWChar, adEmpty
   }
-  if (c.LongData) t.Long = true;
+  if (C.LongData) t.Long = true;
   return t;
 }
 
-TDataTypeEnum DataTypeFromXml(std::string_view dt, std::string_view db, bool fixed, bool isLong) {
-  auto is = [](std::string_view a, const char* b) { return SameText(a, b, true); };
-  if (is(db, "currency")) return adCurrency;
-  if (is(db, "variant")) return adVariant;
-  if (is(dt, "int") || is(dt, "i4")) return adInteger;
-  if (is(dt, "i2")) return adSmallInt;
-  if (is(dt, "i1")) return adTinyInt;
-  if (is(dt, "ui1")) return adUnsignedTinyInt;
-  if (is(dt, "ui2")) return adUnsignedSmallInt;
-  if (is(dt, "ui4")) return adUnsignedInt;
-  if (is(dt, "i8")) return adBigInt;
-  if (is(dt, "ui8")) return adUnsignedBigInt;
-  if (is(dt, "r4")) return adSingle;
-  if (is(dt, "r8") || is(dt, "float")) return adDouble;
-  if (is(dt, "fixed.14.4")) return adCurrency;
-  if (is(dt, "number")) {
-    if (is(db, "decimal")) return adDecimal;
-    if (is(db, "varnumeric")) return adVarNumeric;
+TDataTypeEnum DataTypeFromXml(std::string_view Dt, std::string_view Db, bool Fixed, bool IsLong) {
+  auto is = [](std::string_view a, const char* b) { return SameText(a, b); };
+  if (is(Db, "currency")) return adCurrency;
+  if (is(Db, "variant")) return adVariant;
+  if (is(Dt, "int") || is(Dt, "i4")) return adInteger;
+  if (is(Dt, "i2")) return adSmallInt;
+  if (is(Dt, "i1")) return adTinyInt;
+  if (is(Dt, "ui1")) return adUnsignedTinyInt;
+  if (is(Dt, "ui2")) return adUnsignedSmallInt;
+  if (is(Dt, "ui4")) return adUnsignedInt;
+  if (is(Dt, "i8")) return adBigInt;
+  if (is(Dt, "ui8")) return adUnsignedBigInt;
+  if (is(Dt, "r4")) return adSingle;
+  if (is(Dt, "r8") || is(Dt, "float")) return adDouble;
+  if (is(Dt, "fixed.14.4")) return adCurrency;
+  if (is(Dt, "number")) {
+    if (is(Db, "decimal")) return adDecimal;
+    if (is(Db, "varnumeric")) return adVarNumeric;
     return adNumeric;
   }
-  if (is(dt, "boolean")) return adBoolean;
-  if (is(dt, "dateTime") || is(dt, "dateTime.tz")) {
-    if (is(db, "variantdate") || is(db, "filetime")) return adDate;
+  if (is(Dt, "boolean")) return adBoolean;
+  if (is(Dt, "dateTime") || is(Dt, "dateTime.tz")) {
+    if (is(Db, "variantdate") || is(Db, "filetime")) return adDate;
     return adDBTimeStamp;
   }
-  if (is(dt, "date")) return adDBDate;
-  if (is(dt, "time") || is(dt, "time.tz")) return adDBTime;
-  if (is(dt, "uuid")) return adGUID;
-  if (is(dt, "bin.hex") || is(dt, "bin.base64"))
-    return isLong ? adLongVarBinary : (fixed ? adBinary : adVarBinary);
+  if (is(Dt, "date")) return adDBDate;
+  if (is(Dt, "time") || is(Dt, "time.tz")) return adDBTime;
+  if (is(Dt, "uuid")) return adGUID;
+  if (is(Dt, "bin.hex") || is(Dt, "bin.base64"))
+    return IsLong ? adLongVarBinary : (Fixed ? adBinary : adVarBinary);
   // string, char, or no type at all: text.
-  if (is(db, "str")) return isLong ? adLongVarChar : (fixed ? adChar : adVarChar);
-  return isLong ? adLongVarWChar : (fixed ? adWChar : adVarWChar);
+  if (is(Db, "str")) return IsLong ? adLongVarChar : (Fixed ? adChar : adVarChar);
+  return IsLong ? adLongVarWChar : (Fixed ? adWChar : adVarWChar);
 }
 
-bool IsXmlName(std::string_view name) {
-  if (name.empty()) return false;
+bool IsXmlName(std::string_view Name) {
+  if (Name.empty()) return false;
   auto start = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; };
-  if (!start(static_cast<unsigned char>(name[0]))) return false;
-  for (char ch : name) {
+  if (!start(static_cast<unsigned char>(Name[0]))) return false;
+  for (char ch : Name) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (!start(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
   }
   // "xml…" names are reserved, and "xmlns" would declare a namespace.
-  return !(name.size() >= 3 && SameText(name.substr(0, 3), "xml", true));
+  return !(Name.size() >= 3 && SameText(Name.substr(0, 3), "xml"));
 }
 
-void AppendEscaped(std::string& out, std::string_view v) {
+void AppendEscaped(std::string& Out, std::string_view V) {
   static const char* const hex = "0123456789ABCDEF";
   std::size_t run = 0;  // start of the bytes not yet copied
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(v[i]);
+  for (std::size_t i = 0; i < V.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(V[i]);
     if (c >= 0x3F || (c > 0x27 && c != 0x3C && c != 0x3E)) continue;  // the common case: nothing to do
     const char* rep = nullptr;
     char ref[8];
@@ -123,26 +123,26 @@ void AppendEscaped(std::string& out, std::string_view v) {
         rep = ref;
         break;
     }
-    out.append(v.data() + run, i - run);
-    out.append(rep);
+    Out.append(V.data() + run, i - run);
+    Out.append(rep);
     run = i + 1;
   }
-  out.append(v.data() + run, v.size() - run);
+  Out.append(V.data() + run, V.size() - run);
 }
 
-void AppendHex(std::string& out, std::string_view bytes) {
+void AppendHex(std::string& Out, std::string_view Bytes) {
   static const char* const hex = "0123456789abcdef";
-  for (char ch : bytes) {
+  for (char ch : Bytes) {
     unsigned char c = static_cast<unsigned char>(ch);
-    out.push_back(hex[c >> 4]);
-    out.push_back(hex[c & 15]);
+    Out.push_back(hex[c >> 4]);
+    Out.push_back(hex[c & 15]);
   }
 }
 
-bool DecodeHex(std::string_view text, std::string& out) {
-  out.clear();
+bool DecodeHex(std::string_view Text, std::string& Out) {
+  Out.clear();
   int high = -1;
-  for (char ch : text) {
+  for (char ch : Text) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c <= ' ') continue;
     int v;
@@ -157,19 +157,19 @@ bool DecodeHex(std::string_view text, std::string& out) {
     if (high < 0) {
       high = v;
     } else {
-      out.push_back(static_cast<char>(high * 16 + v));
+      Out.push_back(static_cast<char>(high * 16 + v));
       high = -1;
     }
   }
   return high < 0;
 }
 
-bool DecodeBase64(std::string_view text, std::string& out) {
-  out.clear();
+bool DecodeBase64(std::string_view Text, std::string& Out) {
+  Out.clear();
   unsigned buf = 0;
   int bits = 0;
   bool ended = false;
-  for (char ch : text) {
+  for (char ch : Text) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c <= ' ') continue;
     int v;
@@ -193,10 +193,10 @@ bool DecodeBase64(std::string_view text, std::string& out) {
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      out.push_back(static_cast<char>((buf >> bits) & 0xFF));
+      Out.push_back(static_cast<char>((buf >> bits) & 0xFF));
     }
   }
   return true;
 }
 
-}  // namespace kvdata
+}  // namespace kv_data

@@ -7,7 +7,7 @@
 
 #include "platform/data/ColumnDef.h"
 
-namespace kvdata {
+namespace kv_data {
 
 // The URIs are fixed by the format; readers match them, not the prefixes.
 constexpr char kNsSchema[] = "uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882";
@@ -24,23 +24,23 @@ struct TXmlTypeInfo {
   bool Fixed = false;              // rs:fixedlength
   bool Long = false;               // rs:long
 };
-TXmlTypeInfo XmlTypeOf(const TColumnDef& column);
+TXmlTypeInfo XmlTypeOf(const TColumnDef& Column);
 
-// The data type a column declared with these attributes has (dtType and
-// dbType may be empty).
-TDataTypeEnum DataTypeFromXml(std::string_view dtType, std::string_view dbType, bool fixed, bool isLong);
+// The data type a column declared with these attributes has (DtType and
+// DbType may be empty).
+TDataTypeEnum DataTypeFromXml(std::string_view DtType, std::string_view DbType, bool Fixed, bool IsLong);
 
 // Whether the text can stand as an attribute name in the row elements.
-bool IsXmlName(std::string_view name);
+bool IsXmlName(std::string_view Name);
 
 // Appends the value escaped for a single-quoted attribute: & < > " ' and
 // control characters (tab, line breaks and the rest) as references, so that
 // a parser gives back exactly these bytes.
-void AppendEscaped(std::string& out, std::string_view value);
+void AppendEscaped(std::string& Out, std::string_view Value);
 
-void AppendHex(std::string& out, std::string_view bytes);
+void AppendHex(std::string& Out, std::string_view Bytes);
 // Two hex digits a byte, white space anywhere ignored; false on anything else.
-bool DecodeHex(std::string_view text, std::string& out);
-bool DecodeBase64(std::string_view text, std::string& out);
+bool DecodeHex(std::string_view Text, std::string& Out);
+bool DecodeBase64(std::string_view Text, std::string& Out);
 
-}  // namespace kvdata
+}  // namespace kv_data

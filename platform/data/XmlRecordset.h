@@ -14,9 +14,9 @@
 // The recordset a document describes, on its first row; null when the text is
 // not such a document or a value does not suit its column, with the reason in
 // *reason (when reason is not null). Never raises for bad input.
-TRecordsetPtr LoadRecordsetFromXml(std::string_view text, std::string* reason);
+TRecordsetPtr LoadRecordsetFromXml(std::string_view Text, std::string* Reason);
 
 // The recordset's columns (hidden ones too) and the rows of its current view
 // (sorted and filtered as it stands) as a document that LoadRecordsetFromXml
 // reads back with the same types and values. The cursor does not move.
-std::string SaveRecordsetToXml(const TRecordset& recordset);
+std::string SaveRecordsetToXml(const TRecordset& Recordset);

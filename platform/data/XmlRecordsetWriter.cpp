@@ -12,9 +12,9 @@
 #include "platform/data/RecordStore.h"
 #include "platform/data/XmlFormat.h"
 
-using namespace kvdata;
+using namespace kv_data;
 
-struct TXmlRecordsetWriter::Impl {
+struct TXmlRecordsetWriter::TImpl {
   std::vector<TColumnDef> Columns;
   std::vector<std::string> AttrNames;  // " name='" per column, ready to append
   std::string Out;
@@ -62,7 +62,7 @@ std::string bytesOf(const Variant& v) {
 
 }  // namespace
 
-void TXmlRecordsetWriter::Impl::WriteSchema() {
+void TXmlRecordsetWriter::TImpl::WriteSchema() {
   Out.append("<xml xmlns:s='");
   Out.append(kNsSchema);
   Out.append("'\n\txmlns:dt='");
@@ -79,7 +79,7 @@ void TXmlRecordsetWriter::Impl::WriteSchema() {
     // Names that cannot be attribute names, or repeat, travel under an alias.
     std::string xmlName = !c.XmlName.empty() ? c.XmlName : c.Name;
     bool clash = false;
-    for (const std::string& u : used) clash = clash || SameText(u, xmlName, true);
+    for (const std::string& u : used) clash = clash || SameText(u, xmlName);
     if (!IsXmlName(xmlName) || clash) xmlName = aliasOf(i);
     used.push_back(xmlName);
     std::string attrName(1, ' ');
@@ -110,64 +110,64 @@ void TXmlRecordsetWriter::Impl::WriteSchema() {
   Out.append("\t\t<s:extends type='rs:rowbase'/>\n\t</s:ElementType>\n</s:Schema>\n<rs:data>\n");
 }
 
-void TXmlRecordsetWriter::Impl::WriteValue(const TColumnDef& c, const Variant& v) {
-  switch (CellKindOf(c.Type)) {
+void TXmlRecordsetWriter::TImpl::WriteValue(const TColumnDef& C, const Variant& V) {
+  switch (CellKindOf(C.Type)) {
     case TCellKind::Int32:
     case TCellKind::Int64:
-      AppendInt64(Out, v.AsInt64());
+      AppendInt64(Out, V.AsInt64());
       break;
     case TCellKind::Boolean:
-      Out.append(v.AsBoolean() ? "True" : "False");
+      Out.append(V.AsBoolean() ? "True" : "False");
       break;
     case TCellKind::Currency:
-      AppendCurrency(Out, v.AsCurrency().Raw());
+      AppendCurrency(Out, V.AsCurrency().Raw());
       break;
     case TCellKind::Double:
-      if (c.Type == adSingle)
-        AppendFloat(Out, static_cast<float>(v.AsDouble()));
+      if (C.Type == adSingle)
+        AppendFloat(Out, static_cast<float>(V.AsDouble()));
       else
-        AppendDouble(Out, v.AsDouble());
+        AppendDouble(Out, V.AsDouble());
       break;
     case TCellKind::Date:
-      AppendXmlDateTime(Out, v.AsDateTime(), c.Type);
+      AppendXmlDateTime(Out, V.AsDateTime(), C.Type);
       break;
     case TCellKind::Decimal: {
-      TVarType vt = v.VarType();
+      TVarType vt = V.VarType();
       // A double goes out as the shortest decimal that reads back as it.
-      TDecimal d = (vt == varDouble || vt == varSingle) ? TDecimal::FromDouble(v.AsDouble()) : v.AsDecimal();
+      TDecimal d = (vt == varDouble || vt == varSingle) ? TDecimal::FromDouble(V.AsDouble()) : V.AsDecimal();
       Out.append(d.ToString());
       break;
     }
     case TCellKind::Bytes:
-      AppendHex(Out, bytesOf(v));
+      AppendHex(Out, bytesOf(V));
       break;
     case TCellKind::String:
     case TCellKind::Variant:
-      AppendEscaped(Out, v.IsString() ? v.AsString() : VarToStr(v));
+      AppendEscaped(Out, V.IsString() ? V.AsString() : VarToStr(V));
       break;
   }
 }
 
-TXmlRecordsetWriter::TXmlRecordsetWriter(std::vector<TColumnDef> columns) : FImpl(std::make_unique<Impl>()) {
-  FImpl->Columns = std::move(columns);
+TXmlRecordsetWriter::TXmlRecordsetWriter(std::vector<TColumnDef> Columns) : FImpl(std::make_unique<TImpl>()) {
+  FImpl->Columns = std::move(Columns);
   FImpl->Out.reserve(4096);
   FImpl->WriteSchema();
 }
 
 TXmlRecordsetWriter::~TXmlRecordsetWriter() = default;
 
-void TXmlRecordsetWriter::AddRow(const std::vector<Variant>& values) {
-  Impl& w = *FImpl;
+void TXmlRecordsetWriter::AddRow(const std::vector<Variant>& Values) {
+  TImpl& w = *FImpl;
   if (w.Finished) throw EDatabaseError("The XML recordset writer has finished its document");
-  if (values.size() != w.Columns.size())
+  if (Values.size() != w.Columns.size())
     throw EDatabaseError("A row needs " + std::to_string(w.Columns.size()) + " values, got " +
-                         std::to_string(values.size()));
+                         std::to_string(Values.size()));
   const std::size_t mark = w.Out.size();
   w.Out.append("\t<z:row");
   std::size_t i = 0;
   try {
-    for (; i < values.size(); ++i) {
-      const Variant& v = values[i];
+    for (; i < Values.size(); ++i) {
+      const Variant& v = Values[i];
       if (v.IsNull() || v.IsEmpty()) continue;  // the format's null: no attribute
       w.Out.append(w.AttrNames[i]);
       w.WriteValue(w.Columns[i], v);
@@ -176,7 +176,7 @@ void TXmlRecordsetWriter::AddRow(const std::vector<Variant>& values) {
   } catch (const std::exception& e) {
     w.Out.resize(mark);  // no half rows
     const TColumnDef& c = w.Columns[i];
-    throw EDatabaseError("Value '" + VarToStr(values[i]) + "' does not suit column " + c.Name + " (" +
+    throw EDatabaseError("Value '" + VarToStr(Values[i]) + "' does not suit column " + c.Name + " (" +
                          DataTypeName(c.Type) + "): " + e.what());
   }
   w.Out.append("/>\n");
@@ -186,7 +186,7 @@ void TXmlRecordsetWriter::AddRow(const std::vector<Variant>& values) {
 int TXmlRecordsetWriter::RowCount() const { return FImpl->Rows; }
 
 std::string TXmlRecordsetWriter::Finish() {
-  Impl& w = *FImpl;
+  TImpl& w = *FImpl;
   if (w.Finished) throw EDatabaseError("The XML recordset writer has finished its document");
   w.Finished = true;
   w.Out.append("</rs:data>\n</xml>\n");

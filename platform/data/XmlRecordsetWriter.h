@@ -13,7 +13,7 @@
 
 class TXmlRecordsetWriter {
  public:
-  explicit TXmlRecordsetWriter(std::vector<TColumnDef> columns);
+  explicit TXmlRecordsetWriter(std::vector<TColumnDef> Columns);
   ~TXmlRecordsetWriter();
   TXmlRecordsetWriter(const TXmlRecordsetWriter&) = delete;
   TXmlRecordsetWriter& operator=(const TXmlRecordsetWriter&) = delete;
@@ -22,13 +22,13 @@ class TXmlRecordsetWriter {
   // Null and Empty leave the attribute out (the format's null). Raises
   // EDatabaseError on a wrong value count, a value that does not suit its
   // column (the row is not written), or after Finish.
-  void AddRow(const std::vector<Variant>& values);
+  void AddRow(const std::vector<Variant>& Values);
   // Rows written so far.
   int RowCount() const;
   // The complete document; the writer is spent afterwards (EDatabaseError on a second call).
   std::string Finish();
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> FImpl;
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
 };

@@ -85,8 +85,6 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
       TranslateMessage(Msg);
       DispatchMessage(Msg);
     }
-  } catch (const EModalStall&) {
-    throw;
   } catch (...) {
     HandleException(this);
   }
@@ -108,8 +106,6 @@ bool TApplication::DoIdle() {
         TCustomForm* f = Screen()->Forms(i);
         if (f->Showing()) f->UpdateActions();
       }
-  } catch (const EModalStall&) {
-    throw;
   } catch (...) {
     HandleException(this);
   }
@@ -142,6 +138,8 @@ void TApplication::HandleException(TObject* Sender) {
   if (!p) return;
   try {
     std::rethrow_exception(p);
+  } catch (const EModalStall&) {
+    throw;  // a modal loop without input ends the loop's caller, not just a handler
   } catch (const EAbort&) {
     // Silent by design.
   } catch (const std::exception& e) {
@@ -168,14 +166,7 @@ void TApplication::ShowException(const std::exception& E) {
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
-  if (FPresenter) return FPresenter(Text, Caption, Flags);
-  return Backend()->MessageBox(Text, Caption, Flags);
-}
-
-TMessageBoxPresenter TApplication::SetMessageBoxPresenter(TMessageBoxPresenter Presenter) {
-  TMessageBoxPresenter old = std::move(FPresenter);
-  FPresenter = std::move(Presenter);
-  return old;
+  return Backend()->Services().MessageBox(Text, Caption, Flags);
 }
 
 TApplication* Application() {

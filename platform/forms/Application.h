@@ -9,10 +9,10 @@
 //  - when the queue is empty the application is idle: OnIdle, then every
 //    visible form updates its actions; then it waits for the backend.
 // Errors that escape an event handler reach HandleException, which shows
-// the message through the message-box presenter (EAbort shows nothing).
+// the message in a message box of the backend (EAbort shows nothing,
+// EModalStall goes on to the modal loop's caller).
 #pragma once
 #include <exception>
-#include <functional>
 #include <string>
 
 #include "platform/forms/ControlTypes.h"
@@ -23,8 +23,6 @@ class TCustomForm;
 using TExceptionEvent = TEvent<void(TObject* Sender, const std::exception& E)>;
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = TEvent<void(TMsg& Msg, bool& Handled)>;
-// Shows a message box: text, caption, the platform's MB_ flags; answers the button (IDOK …).
-using TMessageBoxPresenter = std::function<int(const std::string& Text, const std::string& Caption, int Flags)>;
 
 class TApplication : public TComponent {
   KV_CLASS(TApplication, TComponent)
@@ -68,15 +66,15 @@ class TApplication : public TComponent {
   bool DoIdle();
 
   // The current exception (call it from a catch block) goes to OnException,
-  // or is shown by ShowException; EAbort is dropped. Never raises.
+  // or is shown by ShowException; EAbort is dropped. EModalStall (a modal
+  // loop that can get no more input) is raised again, so a catch-all that
+  // hands its error here still ends the loop; nothing else raises.
   void HandleException(TObject* Sender);
   // Shows the error's message in a message box with the application's title and the error icon.
   void ShowException(const std::exception& E);
 
-  // Shows a message box through the presenter (the backend's unless one is set).
+  // Shows a message box of the backend (its services) and answers the button pressed (IDOK …).
   int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
-  // Installs a presenter (empty: the backend's) and answers the previous one.
-  TMessageBoxPresenter SetMessageBoxPresenter(TMessageBoxPresenter Presenter);
 
   TExceptionEvent OnException() const { return FOnException; }
   void SetOnException(TExceptionEvent Value) { FOnException = Value; }
@@ -99,7 +97,6 @@ class TApplication : public TComponent {
   TCustomForm* FMainForm = nullptr;
   std::string FTitle;
   bool FTerminated = false;
-  TMessageBoxPresenter FPresenter;
   TExceptionEvent FOnException;
   TIdleEvent FOnIdle;
   TMessageEvent FOnMessage;

@@ -1,28 +1,73 @@
 // The narrow interface between the forms layer and whatever shows windows
 // and delivers input: the headless backend (platform/backend/headless, for
-// tests: input is injected, nothing is shown) or, later, a desktop backend
-// with real windows. One backend is installed per process; the forms layer
-// asks it when the message queue runs dry, when a modal loop starts, how big
-// the screen and a form's frame are, when something needs repainting and how
-// to show a message box. Everything else (windows, messages, focus, key
-// state, clipboard) goes through platform/win, whose hooks a desktop backend
-// fills in as well.
+// tests: input is injected, nothing is shown) or a desktop backend with real
+// windows. One backend is installed per process, before the first window is
+// made; the forms layer asks it when the message queue runs dry, when a
+// modal loop starts, how big the screen and a form's frame are and when
+// something needs repainting.
+//
+// The contract is window-level:
+//  - The window table (platform/win) tells the backend of every top-level
+//    window and popup: created, shown, hidden, moved, resized, retitled,
+//    enabled, disabled, raised, destroyed (the Window… virtuals below, on
+//    the user-interface thread after the change). The backend makes, shows,
+//    moves and closes its native windows accordingly; GetWindowRect,
+//    GetWindowText, the styles and GetWindow(GW_OWNER) tell it the rest (a
+//    WS_POPUP window with an owner is a drop-down list or a menu: no frame,
+//    never activated). A form's window rectangle includes the frame
+//    FormFrame describes.
+//  - The control owns its bounds. A backend never moves or sizes a window
+//    itself: when the user moves or resizes a native window, the backend
+//    reports it as a change of the control (InputSynthesis.h,
+//    WindowMovedByUser), which moves the window and comes back as WindowMoved
+//    / WindowResized. A close box posts WM_CLOSE to the window.
+//  - Native input at (window, point) and keys become the platform's messages
+//    through the shared synthesis unit (InputSynthesis.h), which the
+//    headless injection uses as well.
+//  - A message posted from another thread calls Wake, so that a backend
+//    blocked in its native wait looks at the queue again.
+//  - Whatever else the layers above need from the machine (clipboard, text
+//    metrics, message boxes, the cursor, popped-up menus) comes from the
+//    backend's services object, owned by the backend; installing the backend
+//    puts its services in place everywhere.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/base/Exceptions.h"
-#include "platform/forms/ControlTypes.h"
 #include "platform/base/Geometry.h"
+#include "platform/forms/ControlTypes.h"
 
+class TClipboardBackend;
 class TControl;
 class TCustomForm;
+class TFontMetrics;
+class TPopupMenu;
 
 // A modal loop found its queue empty with its form still open while the
 // backend said no input can come: a test forgot to close a dialog. It is not
 // shown to the user like other errors; it always reaches the caller.
 KV_DECLARE_EXCEPTION(EModalStall, EInvalidOperation);
+
+// What a backend supplies to the layers above it. Owned by the backend and
+// alive as long as it is; the forms layer hands each service to the layer
+// that uses it when the backend is installed.
+class TBackendServices {
+ public:
+  virtual ~TBackendServices() = default;
+  // Where clipboard text lives (called from any thread).
+  virtual TClipboardBackend& Clipboard() = 0;
+  // How text is measured (layout, auto-sizing, the canvases).
+  virtual const TFontMetrics& Metrics() const = 0;
+  // Shows a message box and answers the button pressed (IDOK = 1, IDCANCEL = 2, …).
+  virtual int MessageBox(const std::string& Text, const std::string& Caption, int Flags) = 0;
+  // The screen cursor changed.
+  virtual void CursorChanged(TCursor Cursor) = 0;
+  // Shows a popped-up menu at screen point (X, Y) and returns at once; the
+  // user's pick arrives later as the chosen item's Click.
+  virtual void PopupMenu(TPopupMenu* Menu, int X, int Y) = 0;
+};
 
 class TBackend {
  public:
@@ -42,22 +87,41 @@ class TBackend {
   virtual TRect FormFrame(TFormBorderStyle BorderStyle) const = 0;
   // The control asks to be repainted.
   virtual void InvalidateControl(TControl* Control) = 0;
-  // Shows a message box and answers the button pressed (IDOK = 1, IDCANCEL = 2, …).
-  virtual int MessageBox(const std::string& Text, const std::string& Caption, int Flags) = 0;
-  // The screen cursor changed.
-  virtual void CursorChanged(TCursor Cursor) = 0;
+  // The backend's services (see TBackendServices).
+  virtual TBackendServices& Services() = 0;
+
+  // --- the window table's news of top-level windows and popups ---
+  virtual void WindowCreated(HWND hWnd) { (void)hWnd; }
+  virtual void WindowShown(HWND hWnd) { (void)hWnd; }
+  virtual void WindowHidden(HWND hWnd) { (void)hWnd; }
+  virtual void WindowMoved(HWND hWnd) { (void)hWnd; }
+  virtual void WindowResized(HWND hWnd) { (void)hWnd; }
+  virtual void WindowRetitled(HWND hWnd) { (void)hWnd; }
+  virtual void WindowEnabled(HWND hWnd) { (void)hWnd; }
+  virtual void WindowDisabled(HWND hWnd) { (void)hWnd; }
+  // Brought in front of the other windows of its band (a form shown or activated).
+  virtual void WindowRaised(HWND hWnd) { (void)hWnd; }
+  // Going away: the handle is still valid during the call.
+  virtual void WindowDestroyed(HWND hWnd) { (void)hWnd; }
+  // A message was posted from another thread: a backend blocked in its
+  // native wait wakes up and answers from WaitForInput. Called on the
+  // posting thread; must be safe from any thread.
+  virtual void Wake() {}
 };
 
 // The installed backend; made from the default factory on first use.
 // Never null once a default factory is registered (the headless backend registers itself).
 TBackend* Backend();
-// Installs a backend (the old one is freed); null goes back to the default on next use.
+// Installs a backend: the old one is freed, the new one's services take its
+// place, and it is told of the top-level windows that exist already
+// (created, then shown and disabled as they are). Null goes back to the
+// default on next use (the built-in services meanwhile).
 void SetBackend(std::unique_ptr<TBackend> Value);
 // Registers the factory of the backend used when none is installed; the
 // headless backend registers itself when its library loads.
 void RegisterDefaultBackend(std::function<std::unique_ptr<TBackend>()> Factory);
 
-// Message-box buttons (answers of TBackend::MessageBox and TApplication::MessageBox).
+// Message-box buttons (answers of TBackendServices::MessageBox and TApplication::MessageBox).
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDABORT = 3;

@@ -9,12 +9,14 @@
 
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/ControlActionLink.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormsInternal.h"
 #include "platform/forms/WinControl.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/win/Input.h"
 
@@ -164,14 +166,8 @@ void TControl::ApplyAnchors(int ParentClientWidth, int ParentClientHeight) {
   } else if (!FAnchors.Contains(akTop) && FAnchorOrigin.ParentHeight > 0) {
     top = (o.Top + o.Height() / 2) * ParentClientHeight / FAnchorOrigin.ParentHeight - height / 2;
   }
-  FAnchorMove = true;
-  try {
-    SetBounds(left, top, width, height);
-  } catch (...) {
-    FAnchorMove = false;
-    throw;
-  }
-  FAnchorMove = false;
+  TValueRestorer<bool> anchorMove(FAnchorMove, true);
+  SetBounds(left, top, width, height);
 }
 
 void TControl::RequestAlign() {
@@ -424,14 +420,8 @@ void TControl::WndProc(TMessage& Message) {
         TFont* source = Message.WParam != 0 ? reinterpret_cast<TFont*>(Message.LParam)
                                             : (FParent ? FParent->Font() : nullptr);
         if (source != nullptr) {
-          FTakingParentFont = true;
-          try {
-            FFont->Assign(source);
-          } catch (...) {
-            FTakingParentFont = false;
-            throw;
-          }
-          FTakingParentFont = false;
+          TValueRestorer<bool> takingParentFont(FTakingParentFont, true);
+          FFont->Assign(source);
         }
       }
       return;
@@ -594,14 +584,8 @@ void TControl::PaintWindow(TCanvas*) {}
 
 void TControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   if (Canvas == nullptr) return;
-  // The control paints in its own coordinates; the canvas's origin puts them
-  // at (X, Y) of the surface, restored afterwards also when painting fails.
-  struct TOriginScope {
-    TCanvas* C;
-    TPoint Saved;
-    ~TOriginScope() { C->SetOrigin(Saved); }
-  } scope{Canvas, Canvas->Origin()};
-  Canvas->SetOrigin(Point(scope.Saved.X + X, scope.Saved.Y + Y));
+  // The control paints in its own coordinates, and nothing of it lands outside its client area.
+  auto bracket = PaintBracket(*Canvas, Point(X, Y), ClientRect());
   PaintWindow(Canvas);
 }
 

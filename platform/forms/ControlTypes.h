@@ -11,6 +11,7 @@
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Set.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ShiftState.h"
 
 class TTypeInfo;
 class TObject;
@@ -22,11 +23,6 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 const TTypeInfo* TypeInfoOf(TAnchorKind*);
 const TTypeInfo* TypeInfoOf(TAnchors*);
-
-enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = TSet<TShiftStateItem>;
-const TTypeInfo* TypeInfoOf(TShiftStateItem*);
-const TTypeInfo* TypeInfoOf(TShiftState*);
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 const TTypeInfo* TypeInfoOf(TMouseButton*);
@@ -179,10 +175,3 @@ constexpr UINT CN_CHAR = CN_BASE + WM_CHAR;
 constexpr UINT CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
 constexpr UINT CN_SYSCHAR = CN_BASE + WM_SYSCHAR;
 
-// The shift state of a key message: Shift and Ctrl from the key state, Alt
-// from bit 29 of its key data or the key state.
-TShiftState KeyDataToShiftState(LPARAM KeyData);
-// The shift state of a mouse message's key flags (MK_*), Alt from the key state.
-TShiftState KeysToShiftState(WPARAM Keys);
-// The shift state of the keyboard now (Shift, Ctrl, Alt and the mouse buttons).
-TShiftState CurrentShiftState();

@@ -2,13 +2,26 @@
 // self-drawn control bases.
 #include "platform/forms/CustomControl.h"
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/graphics/Bitmap.h"
 
 KV_IMPLEMENT_CLASS(TControlCanvas) {}
 
 void TControlCanvas::SetTarget(TCanvas* Target, TPoint Origin) {
+  if (FTarget != nullptr && FClipPassed) FTarget->RestoreClip();
+  FClipPassed = false;
+  ResetClip();
   FTarget = Target;
   FOrigin = Origin;
+}
+
+void TControlCanvas::DoSetClip(const TRect* Clip) {
+  if (FTarget == nullptr) return;
+  if (FClipPassed) FTarget->RestoreClip();
+  FClipPassed = Clip != nullptr;
+  if (Clip == nullptr) return;
+  FTarget->SaveClip();
+  FTarget->IntersectClipRect(Shift(*Clip));
 }
 
 TRect TControlCanvas::Shift(const TRect& R) const {
@@ -79,16 +92,12 @@ void TControlCanvas::DoDraw(const TRect& R, const TBitmap& Bitmap) {
 namespace {
 
 // Runs a control's Paint on Surface in the control's font, with the control's
-// Canvas answering Surface meanwhile (Slot), also when painting fails.
+// Canvas answering Surface meanwhile (Slot).
 template <class F>
-void paintThrough(TCanvas*& Slot, TCanvas* Surface, TFont* Font, F Paint) {
+void paintOn(TCanvas*& Slot, TCanvas* Surface, TFont* Font, F Paint) {
   if (Surface == nullptr) return;
   Surface->SetFont(Font);
-  struct TReset {
-    TCanvas*& S;
-    ~TReset() { S = nullptr; }
-  } reset{Slot};
-  Slot = Surface;
+  TValueRestorer<TCanvas*> canvas(Slot, Surface);
   Paint();
 }
 
@@ -109,9 +118,7 @@ TCanvas* TGraphicControl::Canvas() const {
 
 void TGraphicControl::Paint() {}
 
-void TGraphicControl::PaintWindow(TCanvas* Surface) {
-  paintThrough(FPaintCanvas, Surface, Font(), [this] { Paint(); });
-}
+void TGraphicControl::PaintWindow(TCanvas* Surface) { paintOn(FPaintCanvas, Surface, Font(), [this] { Paint(); }); }
 
 // --- TCustomControl ------------------------------------------------------------------------
 
@@ -128,6 +135,4 @@ TCanvas* TCustomControl::Canvas() const {
 
 void TCustomControl::Paint() {}
 
-void TCustomControl::PaintWindow(TCanvas* Surface) {
-  paintThrough(FPaintCanvas, Surface, Font(), [this] { Paint(); });
-}
+void TCustomControl::PaintWindow(TCanvas* Surface) { paintOn(FPaintCanvas, Surface, Font(), [this] { Paint(); }); }

@@ -9,7 +9,8 @@
 // TControlCanvas is that canvas: it forwards drawing to a target canvas
 // shifted by an origin, through the target's public calls (so a recording
 // target records the shifted shapes, under the names of the calls that
-// carry them), or drops it when there is no target.
+// carry them), or drops it when there is no target. Its clip reaches the
+// target too, inside the clip the target has already (the control's bounds).
 #pragma once
 #include <memory>
 
@@ -22,7 +23,9 @@ class TControlCanvas : public TCanvas {
  public:
   TControlCanvas() = default;
 
-  // Where drawing goes: Target (null: nowhere), this canvas's (0, 0) at Origin of the target.
+  // Where drawing goes: Target (null: nowhere), this canvas's (0, 0) at
+  // Origin of the target. The old target gets its own clip back; this
+  // canvas starts without a clip of its own.
   void SetTarget(TCanvas* Target, TPoint Origin = {});
   TCanvas* Target() const { return FTarget; }
   TPoint Origin() const { return FOrigin; }
@@ -35,6 +38,7 @@ class TControlCanvas : public TCanvas {
   void DoText(int X, int Y, const std::string& Text, const TRect* Clip, std::uint32_t Format) override;
   void DoFrameControl(const TRect& R, std::uint32_t Type, std::uint32_t State) override;
   void DoDraw(const TRect& R, const TBitmap& Bitmap) override;
+  void DoSetClip(const TRect* Clip) override;
 
  private:
   TRect Shift(const TRect& R) const;
@@ -42,6 +46,7 @@ class TControlCanvas : public TCanvas {
 
   TCanvas* FTarget = nullptr;
   TPoint FOrigin;
+  bool FClipPassed = false;  // the target holds a clip of ours on top of its own
 };
 
 class TGraphicControl : public TControl {

@@ -8,9 +8,11 @@
 #include "platform/actions/Action.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/FormLoader.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/forms/Screen.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/win/Input.h"
@@ -20,17 +22,17 @@ namespace {
 
 const char* const kCannotFocus = "Cannot focus a disabled or invisible window";
 
+// Whether the control and its parents below Form are visible and enabled: a
+// form not shown yet may already name it as the control to focus when it is.
+bool mayBecomeActive(const TControl* Control, const TCustomForm* Form) {
+  for (const TControl* c = Control; c != Form; c = c->Parent())
+    if (c == nullptr || !c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
 void collectActionLists(TComponent* owner, std::vector<TCustomActionList*>& out) {
   for (int i = 0; i < owner->ComponentCount(); ++i)
     if (auto* list = dynamic_cast<TCustomActionList*>(owner->Components(i))) out.push_back(list);
-}
-
-TShortCut shortCutOf(WORD Key, TShiftState Shift) {
-  TShortCut mods = 0;
-  if (Shift.Contains(ssShift)) mods |= scShift;
-  if (Shift.Contains(ssCtrl)) mods |= scCtrl;
-  if (Shift.Contains(ssAlt)) mods |= scAlt;
-  return ShortCutOf(Key, mods);
 }
 
 }  // namespace
@@ -169,6 +171,9 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
 }
 
 TRect TCustomForm::ClientRect() const {
+  // While a description is read, the client size it set is the one to build
+  // on: setting ClientWidth must not undo a ClientHeight read before it.
+  if (FPendingClientSize) return Rect(0, 0, FPendingClientWidth, FPendingClientHeight);
   TRect f = Backend()->FormFrame(FBorderStyle);
   return Rect(0, 0, std::max(0, Width() - f.Left - f.Right), std::max(0, Height() - f.Top - f.Bottom));
 }
@@ -325,7 +330,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (FActiveControl == Control) return;
   bool loading = ComponentState().Contains(csLoading);
   if (Control != nullptr &&
-      (Control == this || GetParentForm(Control) != this || !(loading || Control->CanFocus())))
+      (Control == this || GetParentForm(Control) != this || !(loading || mayBecomeActive(Control, this))))
     throw EInvalidOperation(kCannotFocus);
   FActiveControl = Control;
   if (!loading && FActive && Control != nullptr) SetWindowFocus();
@@ -347,10 +352,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   Screen()->SetActiveControl(Control);
   if (Control->ControlState().Contains(csFocusing)) return false;
   Control->FControlState.Include(csFocusing);
-  struct TUnmark {
-    TWinControl* C;
-    ~TUnmark() { C->FControlState.Exclude(csFocusing); }
-  } unmark{Control};
+  TScopeGuard unmark([Control] { Control->FControlState.Exclude(csFocusing); });
   if (FFocusedControl == nullptr) FFocusedControl = this;
   if (FFocusedControl != Control) {
     // Leave what no longer holds the focus, from the old control upwards…
@@ -390,6 +392,12 @@ int TCustomForm::ShowModal() {
   if (Visible() || !Enabled() || FFormState.Contains(fsModal) || FFormState.Contains(fsCreating))
     throw EInvalidOperation("Cannot make a visible window modal");
   TCustomForm* before = Screen()->ActiveForm();
+  // A window holding the mouse (the double click that opened the dialog) lets
+  // go, or the dialog would get no clicks.
+  if (HWND captured = GetCapture()) {
+    SendMessage(captured, WM_CANCELMODE, 0, 0);
+    ReleaseCapture();
+  }
   // The other windows take no input while the dialog is up.
   std::vector<HWND> disabled;
   for (int i = 0; i < Screen()->FormCount(); ++i) {
@@ -400,38 +408,36 @@ int TCustomForm::ShowModal() {
     }
   }
   FFormState.Include(fsModal);
-  auto restore = [&]() {
-    for (HWND h : disabled)
-      if (IsWindow(h)) EnableWindow(h, true);
-    FFormState.Exclude(fsModal);
-    if (!ComponentState().Contains(csDestroying)) Hide();
-    bool alive = false;
-    for (int i = 0; i < Screen()->FormCount(); ++i) alive = alive || Screen()->Forms(i) == before;
-    if (alive && before != this && before->Showing() && before->Enabled() && Screen()->ActiveForm() != before)
-      before->SetActive(true);
-  };
-  int result = mrNone;
-  try {
-    Show();
-    FModalResult = mrNone;
-    Backend()->ModalLoopStarted(this);
-    for (;;) {
-      if (Application()->Terminated()) FModalResult = mrCancel;
-      if (FModalResult != mrNone) {
-        CloseModal();
-        if (FModalResult != mrNone) break;
-      }
-      if (!Application()->HandleMessageOrWait() && FModalResult == mrNone)
-        throw EModalStall("Modal form '" + Name() + "' (" + ClassName() +
-                          ") is still open and no input can come");
+  // However the loop ends, the other windows take input again and the form
+  // that was active before is again. An error of a handler on the way is
+  // shown, as one of a message would be: it must not undo the result.
+  TScopeGuard restore([&] {
+    try {
+      for (HWND h : disabled)
+        if (IsWindow(h)) EnableWindow(h, true);
+      FFormState.Exclude(fsModal);
+      if (!ComponentState().Contains(csDestroying)) Hide();
+      bool alive = false;
+      for (int i = 0; i < Screen()->FormCount(); ++i) alive = alive || Screen()->Forms(i) == before;
+      if (alive && before != this && before->Showing() && before->Enabled() && Screen()->ActiveForm() != before)
+        before->SetActive(true);
+    } catch (...) {
+      Application()->HandleException(this);
     }
-    result = FModalResult;
-  } catch (...) {
-    restore();
-    throw;
+  });
+  Show();
+  FModalResult = mrNone;
+  Backend()->ModalLoopStarted(this);
+  for (;;) {
+    if (Application()->Terminated()) FModalResult = mrCancel;
+    if (FModalResult != mrNone) {
+      CloseModal();
+      if (FModalResult != mrNone) break;
+    }
+    if (!Application()->HandleMessageOrWait() && FModalResult == mrNone)
+      throw EModalStall("Modal form '" + Name() + "' (" + ClassName() + ") is still open and no input can come");
   }
-  restore();
-  return result;
+  return FModalResult;
 }
 
 void TCustomForm::CloseModal() {
@@ -591,7 +597,7 @@ void TCustomForm::MoveActionList(TCustomActionList* List, int NewIndex) {
 
 bool TCustomForm::IsShortCut(WORD Key, TShiftState Shift) {
   SyncActionLists();
-  TShortCut sc = shortCutOf(Key, Shift);
+  TShortCut sc = ShortCut(Key, Shift);
   if (sc == 0) return false;
   std::vector<TCustomActionList*> lists = FActionLists;  // a handler may reorder them
   for (TCustomActionList* l : lists)
@@ -627,14 +633,9 @@ TCanvas* TCustomForm::Canvas() const { return FCanvas.get(); }
 
 void TCustomForm::PaintWindow(TCanvas* Surface) {
   FCanvas->SetTarget(Surface);
+  TScopeGuard detach([this] { FCanvas->SetTarget(nullptr); });
   FCanvas->SetFont(Font());
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetTarget(nullptr);
-    throw;
-  }
-  FCanvas->SetTarget(nullptr);
+  Paint();
 }
 
 void TCustomForm::Paint() {
@@ -647,17 +648,14 @@ void TCustomForm::Paint() {
 // --- TForm --------------------------------------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TForm) {
-  b.Prop("Align", &TForm::Align, &TForm::SetAlign);
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishFont(b);
+  kv_forms::PublishColor(b);
+  kv_forms::PublishMouseEvents(b);
+  kv_forms::PublishKeyEvents(b);
   b.Prop("Caption", &TForm::Caption, &TForm::SetCaption);
   b.Prop("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth);
   b.Prop("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight);
-  b.Prop("Color", &TForm::Color, &TForm::SetColor);
-  b.Prop("Font", &TForm::Font, &TForm::SetFont);
-  b.Prop("ParentFont", &TForm::ParentFont, &TForm::SetParentFont);
-  b.Prop("Enabled", &TForm::Enabled, &TForm::SetEnabled);
-  b.Prop("Visible", &TForm::Visible, &TForm::SetVisible);
-  b.Prop("ShowHint", &TForm::ShowHint, &TForm::SetShowHint);
-  b.Prop("PopupMenu", &TForm::PopupMenu, &TForm::SetPopupMenu);
   b.Prop("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle);
   b.Prop("BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons);
   b.Prop("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle);
@@ -675,14 +673,6 @@ KV_IMPLEMENT_CLASS(TForm) {
   b.Prop("OnDeactivate", &TForm::OnDeactivate, &TForm::SetOnDeactivate);
   b.Prop("OnPaint", &TForm::OnPaint, &TForm::SetOnPaint);
   b.Prop("OnResize", &TForm::OnResize, &TForm::SetOnResize);
-  b.Prop("OnClick", &TForm::OnClick, &TForm::SetOnClick);
-  b.Prop("OnDblClick", &TForm::OnDblClick, &TForm::SetOnDblClick);
-  b.Prop("OnMouseDown", &TForm::OnMouseDown, &TForm::SetOnMouseDown);
-  b.Prop("OnMouseUp", &TForm::OnMouseUp, &TForm::SetOnMouseUp);
-  b.Prop("OnMouseMove", &TForm::OnMouseMove, &TForm::SetOnMouseMove);
-  b.Prop("OnKeyDown", &TForm::OnKeyDown, &TForm::SetOnKeyDown);
-  b.Prop("OnKeyPress", &TForm::OnKeyPress, &TForm::SetOnKeyPress);
-  b.Prop("OnKeyUp", &TForm::OnKeyUp, &TForm::SetOnKeyUp);
 }
 
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}

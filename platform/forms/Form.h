@@ -89,7 +89,8 @@ class TCustomForm : public TWinControl {
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value) { FWindowState = Value; }
 
-  // The client area leaves out the frame of the border style.
+  // The client area leaves out the frame of the border style; while a
+  // description is read, the client size it has set so far.
   TRect ClientRect() const override;
   // While a description is read, the size waits until the border style is known.
   void SetClientSize(int AClientWidth, int AClientHeight) override;

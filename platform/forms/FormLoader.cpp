@@ -11,6 +11,7 @@
 #include "platform/actions/Action.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/FormsInternal.h"
@@ -29,7 +30,10 @@ struct TFixup {
 
 class TLoader {
  public:
-  TLoader(TComponent* root, std::string_view source) : FRoot(root), FSource(source) {}
+  // ClassDescription: the description of one of the root's classes, whose
+  // named objects must each have a published field of the root's class.
+  TLoader(TComponent* root, std::string_view source, bool classDescription)
+      : FRoot(root), FSource(source), FClassDescription(classDescription) {}
 
   void Run(const TFormNode& node) {
     Mark(FRoot);
@@ -102,9 +106,13 @@ class TLoader {
       }
       SetParentComponent(comp, parent, node);
       if (!node.Name.empty()) {
-        if (const TFieldInfo* f = lookupRoot->ClassInfo()->FindField(node.Name))
-          if (!f->Set(lookupRoot, comp))
-            Fail(node.Line, "Field " + node.Name + " of " + lookupRoot->ClassName() + " is not a " + comp->ClassName());
+        const TFieldInfo* f = lookupRoot->ClassInfo()->FindField(node.Name);
+        // A member the class declares but forgot to register would stay null.
+        if (f == nullptr && FClassDescription && lookupRoot == FRoot)
+          Fail(node.Line, "Component " + node.Name + " (" + node.ClassName + ") has no published field in " +
+                              lookupRoot->ClassName());
+        if (f != nullptr && !f->Set(lookupRoot, comp))
+          Fail(node.Line, "Field " + node.Name + " of " + lookupRoot->ClassName() + " is not a " + comp->ClassName());
       }
     }
     ApplyProperties(comp, node.Properties, lookupRoot);
@@ -153,15 +161,9 @@ class TLoader {
 
   void FillStrings(TStrings* list, const TFormValue& value, const std::string& name) {
     if (value.Kind != fvList) Fail(value.Line, "List of strings expected for " + name);
-    list->BeginUpdate();
-    try {
-      list->Clear();
-      for (const TFormValue& item : value.Items) list->Add(ItemText(item));
-    } catch (...) {
-      list->EndUpdate();
-      throw;
-    }
-    list->EndUpdate();
+    TUpdateLock<TStrings> lock(list);
+    list->Clear();
+    for (const TFormValue& item : value.Items) list->Add(ItemText(item));
   }
 
   void ApplyProperty(TObject* obj, const TFormProperty& p, TComponent* lookupRoot) {
@@ -261,6 +263,7 @@ class TLoader {
 
   TComponent* FRoot;
   std::string FSource;
+  bool FClassDescription;
   std::vector<TComponent*> FLoaded;
   std::vector<TFixup> FFixups;
 };
@@ -323,7 +326,7 @@ const TResource* findDescription(const TClassInfo* cls, const std::vector<std::s
 
 void LoadFormDescription(TComponent* Root, const TFormNode& Node, std::string_view SourceName) {
   if (Root == nullptr) return;
-  TLoader(Root, SourceName).Run(Node);
+  TLoader(Root, SourceName, false).Run(Node);
 }
 
 void LoadFormDescription(TComponent* Root, std::string_view Text, std::string_view SourceName) {
@@ -354,7 +357,7 @@ bool InitInheritedComponent(TComponent* Instance, const TClassInfo* RootAncestor
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const TResource* r = findDescription(*it, modules);
     if (r == nullptr) continue;
-    LoadFormDescription(Instance, r->Text(), r->FileName);
+    TLoader(Instance, r->FileName, true).Run(ReadFormDescription(r->Text(), r->FileName));
     any = true;
   }
   return any;

@@ -3,8 +3,11 @@
 //  - `object Name: TClass` creates the component through the class
 //    registry, owned by the root, named, placed in the enclosing component
 //    (a control in its windowed parent, an action in its list, a menu item
-//    under its item), and stored in the root's published field of that name
-//    when the class has one;
+//    under its item), and stored in the root's published field of that name.
+//    In the description of one of the root's classes (InitInheritedComponent)
+//    every named object of the root needs such a field, so that a member
+//    left unregistered fails the load instead of staying null; a description
+//    applied with LoadFormDescription stores into the fields there are;
 //  - `inherited Name: TClass` changes a component an ancestor's description made;
 //  - `inline Name: TClass` creates a frame and changes its own components;
 //  - properties are set through the published-property registry (dotted
@@ -17,8 +20,8 @@
 //    once the whole description is read;
 //  - everything read is marked csLoading and csReading meanwhile, and
 //    Loaded is called on each (root first) at the end.
-// Any unknown class, property, handler, or component of an inherited block
-// raises EReadError naming the source, the line and the name.
+// Any unknown class, property, handler, or component of an inherited block,
+// and a missing field, raise EReadError naming the source, the line and the name.
 //
 // A class's description is found without registration: the embedded
 // `*.form` resource whose first line names the class (`object X: TClass`).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SysUtils.h"
 
 namespace {
 
@@ -257,12 +258,7 @@ class TLexer {
 
 bool isKeyword(const TToken& t, const char* word) {
   if (t.Kind != tkIdent) return false;
-  std::string_view a = t.Text;
-  std::string_view b = word;
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  return true;
+  return SameText(t.Text, word);
 }
 
 bool isChar(const TToken& t, char c) { return t.Kind == tkChar && t.Text.size() == 1 && t.Text[0] == c; }

@@ -6,6 +6,7 @@
 #include "platform/actions/Menus.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormLoader.h"
+#include "platform/forms/PublishGroups.h"
 
 KV_IMPLEMENT_CLASS(TCustomFrame) {}
 
@@ -50,26 +51,7 @@ void TCustomFrame::UpdateActionLists(bool Insert) {
 // --- TFrame ------------------------------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TFrame) {
-  b.Prop("Align", &TFrame::Align, &TFrame::SetAlign);
-  b.Prop("Anchors", &TFrame::Anchors, &TFrame::SetAnchors);
-  b.Prop("Color", &TFrame::Color, &TFrame::SetColor);
-  b.Prop("ParentColor", &TFrame::ParentColor, &TFrame::SetParentColor);
-  b.Prop("Font", &TFrame::Font, &TFrame::SetFont);
-  b.Prop("ParentFont", &TFrame::ParentFont, &TFrame::SetParentFont);
-  b.Prop("Enabled", &TFrame::Enabled, &TFrame::SetEnabled);
-  b.Prop("Visible", &TFrame::Visible, &TFrame::SetVisible);
-  b.Prop("ShowHint", &TFrame::ShowHint, &TFrame::SetShowHint);
-  b.Prop("ParentShowHint", &TFrame::ParentShowHint, &TFrame::SetParentShowHint);
-  b.Prop("PopupMenu", &TFrame::PopupMenu, &TFrame::SetPopupMenu);
-  b.Prop("TabOrder", &TFrame::TabOrder, &TFrame::SetTabOrder);
-  b.Prop("TabStop", &TFrame::TabStop, &TFrame::SetTabStop);
-  b.Prop("OnClick", &TFrame::OnClick, &TFrame::SetOnClick);
-  b.Prop("OnDblClick", &TFrame::OnDblClick, &TFrame::SetOnDblClick);
-  b.Prop("OnEnter", &TFrame::OnEnter, &TFrame::SetOnEnter);
-  b.Prop("OnExit", &TFrame::OnExit, &TFrame::SetOnExit);
-  b.Prop("OnMouseDown", &TFrame::OnMouseDown, &TFrame::SetOnMouseDown);
-  b.Prop("OnMouseUp", &TFrame::OnMouseUp, &TFrame::SetOnMouseUp);
-  b.Prop("OnMouseMove", &TFrame::OnMouseMove, &TFrame::SetOnMouseMove);
+  kv_forms::PublishWinControl(b);
   b.Prop("OnResize", &TFrame::OnResize, &TFrame::SetOnResize);
 }
 

@@ -15,7 +15,7 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 void TScreen::SetCursor(TCursor Value) {
   if (FCursor == Value) return;
   FCursor = Value;
-  Backend()->CursorChanged(Value);
+  Backend()->Services().CursorChanged(Value);
 }
 
 TCustomForm* TScreen::Forms(int Index) const {

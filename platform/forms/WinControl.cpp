@@ -9,11 +9,13 @@
 
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormsInternal.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/win/Input.h"
 
@@ -55,14 +57,6 @@ bool menuItemShortCut(TMenuItem* item, TShortCut sc) {
     if (menuItemShortCut(child, sc)) return true;
   }
   return false;
-}
-
-TShortCut shortCutOf(WORD Key, TShiftState Shift) {
-  TShortCut mods = 0;
-  if (Shift.Contains(ssShift)) mods |= scShift;
-  if (Shift.Contains(ssCtrl)) mods |= scCtrl;
-  if (Shift.Contains(ssAlt)) mods |= scAlt;
-  return ShortCutOf(Key, mods);
 }
 
 }  // namespace
@@ -138,14 +132,11 @@ void TWinControl::CreateSubClass(TCreateParams& Params, std::string_view Control
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
-  FControlState.Include(csCreating);
-  try {
+  {
+    FControlState.Include(csCreating);
+    TScopeGuard created([this] { FControlState.Exclude(csCreating); });
     CreateWindowHandle(params);
-  } catch (...) {
-    FControlState.Exclude(csCreating);
-    throw;
   }
-  FControlState.Exclude(csCreating);
   if (FHandle == 0) throw EOSError("Error creating window of " + Name() + " (" + ClassName() + ")", 0);
   FShowingWindow = (params.Style & WS_VISIBLE) != 0;
 }
@@ -173,8 +164,6 @@ LRESULT TWinControl::MainWndProc(void* Data, HWND hWnd, UINT Msg, WPARAM wParam,
   m.LParam = lParam;
   try {
     self->WndProc(m);
-  } catch (const EModalStall&) {
-    throw;
   } catch (...) {
     Application()->HandleException(self);
   }
@@ -351,16 +340,13 @@ void TWinControl::AlignControl(TControl* AControl) {
     return;
   }
   DisableAlign();
-  try {
-    TRect r = ClientRect();
-    AlignControls(AControl, r);
-  } catch (...) {
+  // The pass answers what was asked for meanwhile, so enabling does not align again.
+  TScopeGuard enable([this] {
     FControlState.Exclude(csAlignmentNeeded);
     EnableAlign();
-    throw;
-  }
-  FControlState.Exclude(csAlignmentNeeded);
-  EnableAlign();
+  });
+  TRect r = ClientRect();
+  AlignControls(AControl, r);
 }
 
 void TWinControl::AdjustClientRect(TRect&) {}
@@ -401,14 +387,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         case alRight: Rect.Right -= w; l = Rect.Right; break;
         default: break;
       }
-      c->FAnchorMove = true;
-      try {
+      {
+        TValueRestorer<bool> anchorMove(c->FAnchorMove, true);
         c->SetBounds(l, t, w, h);
-      } catch (...) {
-        c->FAnchorMove = false;
-        throw;
       }
-      c->FAnchorMove = false;
       // A control that refused the size gives back or takes the difference.
       switch (a) {
         case alTop: Rect.Top -= h - c->Height(); break;
@@ -480,9 +462,11 @@ void TWinControl::SetTabStop(bool Value) {
 bool TWinControl::CanFocus() const {
   TCustomForm* form = GetParentForm(this);
   if (form == nullptr) return false;
-  for (const TControl* c = this; c != form; c = c->Parent())
+  // The form counts too: a control of an invisible or disabled form cannot take the focus.
+  for (const TControl* c = this;; c = c->Parent()) {
     if (c == nullptr || !c->Visible() || !c->Enabled()) return false;
-  return true;
+    if (c == form) return true;
+  }
 }
 
 void TWinControl::SetFocus() {
@@ -559,44 +543,28 @@ void TWinControl::KeyPress(char& Key) {
   if (FOnKeyPress) FOnKeyPress(this, Key);
 }
 
-bool TWinControl::DoKeyDown(TMessage& Message) {
+bool TWinControl::DoKey(TMessage& Message, TKeyStep Step) {
   TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview() &&
-      static_cast<TWinControl*>(form)->DoKeyDown(Message))
+  if (form != nullptr && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKey(Message, Step))
     return true;
   if (FControlStyle.Contains(csNoStdEvents)) return false;
+  if (Step == ksPress) {
+    char key = static_cast<char>(static_cast<unsigned char>(Message.WParam & 0xFF));
+    KeyPress(key);
+    Message.WParam = static_cast<unsigned char>(key);
+    return key == 0;
+  }
   WORD key = static_cast<WORD>(Message.WParam);
-  KeyDown(key, KeyDataToShiftState(Message.LParam));
+  if (Step == ksDown)
+    KeyDown(key, KeyDataToShiftState(Message.LParam));
+  else
+    KeyUp(key, KeyDataToShiftState(Message.LParam));
   Message.WParam = key;
-  return key == 0;
-}
-
-bool TWinControl::DoKeyUp(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview() &&
-      static_cast<TWinControl*>(form)->DoKeyUp(Message))
-    return true;
-  if (FControlStyle.Contains(csNoStdEvents)) return false;
-  WORD key = static_cast<WORD>(Message.WParam);
-  KeyUp(key, KeyDataToShiftState(Message.LParam));
-  Message.WParam = key;
-  return key == 0;
-}
-
-bool TWinControl::DoKeyPress(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview() &&
-      static_cast<TWinControl*>(form)->DoKeyPress(Message))
-    return true;
-  if (FControlStyle.Contains(csNoStdEvents)) return false;
-  char key = static_cast<char>(static_cast<unsigned char>(Message.WParam & 0xFF));
-  KeyPress(key);
-  Message.WParam = static_cast<unsigned char>(key);
   return key == 0;
 }
 
 bool TWinControl::IsMenuKey(WORD Key, TShiftState Shift) {
-  TShortCut sc = shortCutOf(Key, Shift);
+  TShortCut sc = ShortCut(Key, Shift);
   if (sc != 0)
     for (TControl* c = this; c != nullptr; c = c->Parent())
       if (TPopupMenu* menu = c->PopupMenu())
@@ -760,9 +728,11 @@ void TWinControl::Invalidate() { TControl::Invalidate(); }
 void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   if (Canvas == nullptr) return;
   TControl::PaintTo(Canvas, X, Y);
+  // The children paint inside this control's client area, each inside its own bounds.
+  auto bracket = PaintBracket(*Canvas, Point(X, Y), ClientRect());
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (c->Visible()) c->PaintTo(Canvas, X + c->Left(), Y + c->Top());
+    if (c->Visible()) c->PaintTo(Canvas, c->Left(), c->Top());
   }
 }
 

@@ -98,7 +98,8 @@ class TWinControl : public TControl {
   void SetTabOrder(int Value);
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
-  // Whether the control and its parents up to its form are visible and enabled.
+  // Whether the control, its parents and its form are all visible and enabled
+  // (a control of a form not shown yet answers false); false without a form.
   virtual bool CanFocus() const;
   // Gives the control the focus through its form. EInvalidOperation "Cannot
   // focus a disabled or invisible window" when it or the form cannot take it,
@@ -182,10 +183,10 @@ class TWinControl : public TControl {
   virtual void KeyDown(WORD& Key, TShiftState Shift);
   virtual void KeyUp(WORD& Key, TShiftState Shift);
   virtual void KeyPress(char& Key);
-  // The form's preview, then KeyDown; true when the key was eaten (set to 0).
-  bool DoKeyDown(TMessage& Message);
-  bool DoKeyUp(TMessage& Message);
-  bool DoKeyPress(TMessage& Message);
+  // The form's preview, then KeyDown (KeyUp, KeyPress); true when the key was eaten (set to 0).
+  bool DoKeyDown(TMessage& Message) { return DoKey(Message, ksDown); }
+  bool DoKeyUp(TMessage& Message) { return DoKey(Message, ksUp); }
+  bool DoKeyPress(TMessage& Message) { return DoKey(Message, ksPress); }
   // Raise OnEnter / OnExit when the focus enters or leaves the control.
   virtual void DoEnter();
   virtual void DoExit();
@@ -203,6 +204,9 @@ class TWinControl : public TControl {
   friend class TCustomForm;
 
   static LRESULT MainWndProc(void* Data, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+  enum TKeyStep { ksDown, ksUp, ksPress };
+  // The form's preview, then the step's handler; the key of Message as the handler left it.
+  bool DoKey(TMessage& Message, TKeyStep Step);
   void CreateHandle();
   void AlignControl(TControl* AControl);
   void DoAlign(TControl* AControl, TRect& Rect);

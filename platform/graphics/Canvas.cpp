@@ -2,23 +2,10 @@
 // and their reduction to the backend's primitives (see Canvas.h).
 #include "platform/graphics/Canvas.h"
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/FontMetrics.h"
 
-// Names the public call for the primitives it makes; nested calls keep the outer name.
-class TCanvas::TCallScope {
- public:
-  TCallScope(TCanvas& c, const char* name) : FCanvas(c), FSaved(c.FCall) {
-    if (*FSaved == '\0') c.FCall = name;
-  }
-  ~TCallScope() { FCanvas.FCall = FSaved; }
-  TCallScope(const TCallScope&) = delete;
-  TCallScope& operator=(const TCallScope&) = delete;
-
- private:
-  TCanvas& FCanvas;
-  const char* FSaved;
-};
 
 KV_IMPLEMENT_CLASS(TCanvas) {
   b.Prop("Brush", &TCanvas::Brush, &TCanvas::SetBrush);
@@ -45,43 +32,43 @@ void TCanvas::SetPen(TPen* Value) {
 
 void TCanvas::FillRect(const TRect& R) {
   if (FBrush->Style() == bsClear || IsRectEmpty(R)) return;
-  TCallScope scope(*this, "FillRect");
+  TValueRestorer<const char*> call(FCall, CallName("FillRect"));
   DoFillRect(Moved(R));
 }
 
 void TCanvas::FrameRect(const TRect& R) {
   if (IsRectEmpty(R)) return;
-  TCallScope scope(*this, "FrameRect");
+  TValueRestorer<const char*> call(FCall, CallName("FrameRect"));
   DoFrameRect(Moved(R));
 }
 
 void TCanvas::Rectangle(const TRect& R) {
-  TCallScope scope(*this, "Rectangle");
+  TValueRestorer<const char*> call(FCall, CallName("Rectangle"));
   DoRectangle(Moved(R));
 }
 
 void TCanvas::LineTo(int X, int Y) {
-  TCallScope scope(*this, "LineTo");
+  TValueRestorer<const char*> call(FCall, CallName("LineTo"));
   const TPoint to = Point(X, Y);
   if (FPen->Style() != psClear) DoLine(Moved(FPenPos), Moved(to));
   FPenPos = to;
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
-  TCallScope scope(*this, "TextOut");
+  TValueRestorer<const char*> call(FCall, CallName("TextOut"));
   DoText(X + FOrigin.X, Y + FOrigin.Y, Text, nullptr, 0);
   FPenPos = Point(X + TextWidth(Text), Y);
 }
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
-  TCallScope scope(*this, "TextRect");
+  TValueRestorer<const char*> call(FCall, CallName("TextRect"));
   const TRect r = Moved(R);
   if (FBrush->Style() != bsClear && !IsRectEmpty(R)) DoFillRect(r);
   DoText(X + FOrigin.X, Y + FOrigin.Y, Text, &r, 0);
 }
 
 int TCanvas::DrawText(const std::string& Text, TRect& R, std::uint32_t Format) {
-  TCallScope scope(*this, "DrawText");
+  TValueRestorer<const char*> call(FCall, CallName("DrawText"));
   const TTextLayout layout = LayoutText(FontMetrics(), *FFont, Text, R, Format);
   if ((Format & DT_CALCRECT) != 0) {
     R = layout.Extent;
@@ -107,20 +94,20 @@ int TCanvas::TextHeight(const std::string&) const { return FontMetrics().LineHei
 TSize TCanvas::TextExtent(const std::string& Text) const { return TSize{TextWidth(Text), TextHeight(Text)}; }
 
 bool TCanvas::DrawFrameControl(const TRect& R, std::uint32_t Type, std::uint32_t State) {
-  TCallScope scope(*this, "DrawFrameControl");
+  TValueRestorer<const char*> call(FCall, CallName("DrawFrameControl"));
   DoFrameControl(Moved(R), Type, State);
   return true;
 }
 
 void TCanvas::Draw(int X, int Y, const TBitmap* Bitmap) {
   if (Bitmap == nullptr || Bitmap->Empty()) return;
-  TCallScope scope(*this, "Draw");
+  TValueRestorer<const char*> call(FCall, CallName("Draw"));
   DoDraw(Moved(Bounds(X, Y, Bitmap->Width(), Bitmap->Height())), *Bitmap);
 }
 
 void TCanvas::StretchDraw(const TRect& R, const TBitmap* Bitmap) {
   if (Bitmap == nullptr || Bitmap->Empty() || IsRectEmpty(R)) return;
-  TCallScope scope(*this, "StretchDraw");
+  TValueRestorer<const char*> call(FCall, CallName("StretchDraw"));
   DoDraw(Moved(R), *Bitmap);
 }
 
@@ -153,6 +140,14 @@ TRect TCanvas::ClipRect() const {
   if (FHasClip) return FClip;
   constexpr int far = 1 << 29;
   return ::Rect(-far, -far, far, far);
+}
+
+void TCanvas::ResetClip() {
+  FSavedClips.clear();
+  if (!FHasClip) return;
+  FHasClip = false;
+  FClip = TRect{};
+  ClipChanged();
 }
 
 void TCanvas::ClipChanged() { DoSetClip(FHasClip ? &FClip : nullptr); }

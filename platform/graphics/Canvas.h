@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Geometry.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -116,9 +117,12 @@ class TCanvas : public TPersistent {
   // none is set. Primitives that follow are cut to it by the backend.
   virtual void DoSetClip(const TRect* Clip) { (void)Clip; }
   const char* CurrentCall() const { return FCall; }
+  // Drops the clip and every saved one, as a fresh surface has none.
+  void ResetClip();
 
  private:
-  class TCallScope;
+  // The name primitives are recorded under: the outermost public call's.
+  const char* CallName(const char* Name) const { return *FCall != '\0' ? FCall : Name; }
 
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TBrush> FBrush;
@@ -139,3 +143,18 @@ class TCanvas : public TPersistent {
   std::vector<TSavedClip> FSavedClips;
   const char* FCall = "";
 };
+
+// The paint bracket: until the end of the scope Canvas draws with its (0, 0)
+// moved by Offset and cut to Clip (given in the moved coordinates); the
+// origin and the clip are put back at the end, also when painting fails.
+//   auto bracket = PaintBracket(*Canvas, Point(X, Y), ClientRect());
+[[nodiscard]] inline auto PaintBracket(TCanvas& Canvas, TPoint Offset, const TRect& Clip) {
+  const TPoint saved = Canvas.Origin();
+  Canvas.SaveClip();
+  Canvas.SetOrigin(Point(saved.X + Offset.X, saved.Y + Offset.Y));
+  Canvas.IntersectClipRect(Clip);
+  return TScopeGuard([&Canvas, saved] {
+    Canvas.SetOrigin(saved);
+    Canvas.RestoreClip();
+  });
+}

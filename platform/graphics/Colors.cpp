@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SysUtils.h"
 #include "platform/rtl/Rtti.h"
 
 namespace {
@@ -55,16 +56,6 @@ std::array<std::atomic<std::int32_t>, SystemColorCount>& SysColors() {
   return *table;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -160,7 +151,7 @@ std::string ColorToString(TColor Color) {
 bool IdentToColor(std::string_view Text, TColor& Color) {
   const TTypeInfo* type = TypeInfoOf(static_cast<TColor*>(nullptr));
   for (const auto& [name, value] : type->Idents) {
-    if (EqualsNoCase(name, Text)) {
+    if (SameText(name, Text)) {
       Color = static_cast<TColor>(value);
       return true;
     }

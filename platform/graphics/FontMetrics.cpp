@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/graphics/GraphicsObjects.h"
+#include "platform/graphics/TextLayout.h"
 
 namespace {
 
@@ -52,14 +53,6 @@ char32_t DecodeUtf8(std::string_view Text, std::size_t Pos, int& Length) {
 int THeadlessFontMetrics::PixelHeight(const TFont& Font) {
   const int h = std::abs(Font.Height());
   return h == 0 ? 11 : h;
-}
-
-bool THeadlessFontMetrics::IsWideChar(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
-         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-         (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x2FFFD) ||
-         (c >= 0x30000 && c <= 0x3FFFD);
 }
 
 int THeadlessFontMetrics::TextWidth(const TFont& Font, std::string_view Text) const {

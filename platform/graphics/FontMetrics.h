@@ -1,11 +1,11 @@
 // Text measurement. Layout (DrawText word wrap, text widths, a combo box's
 // auto-width) asks the installed metrics source; the headless backend's
 // deterministic source is the default, so tests compute expected pixels by a
-// simple rule, and a desktop backend installs real metrics later.
+// simple rule, and a desktop backend supplies real metrics through its services.
 //
 // The headless rule, with h = |Font.Height| (0 counts as 11):
-//  - a double-width character (CJK ideographs and syllables, kana, full-width
-//    forms such as "＊", CJK punctuation) is h pixels wide;
+//  - a double-width character (IsWideChar of TextLayout.h: CJK ideographs and
+//    syllables, kana, full-width forms such as "＊", CJK punctuation) is h pixels wide;
 //  - every other character is (h + 1) / 2 pixels wide; control characters are 0;
 //  - a line is h + 2 pixels high (a fixed leading of 2).
 // Style and face do not change the figures.
@@ -31,14 +31,14 @@ class THeadlessFontMetrics : public TFontMetrics {
   int LineHeight(const TFont& Font) const override;
   // h of the rule above.
   static int PixelHeight(const TFont& Font);
-  // Whether the code point is drawn double width.
-  static bool IsWideChar(char32_t CodePoint);
 };
 
-// The installed metrics source (the headless one unless replaced).
+// The installed metrics source: the backend's (its services, see
+// platform/forms/Backend.h), the headless one before any is installed.
 const TFontMetrics& FontMetrics();
 // Installs a source (not owned; null restores the headless one) and answers
-// the previous one (null when it was the headless one).
+// the previous one (null when it was the headless one). Called by the forms
+// layer when a backend is installed.
 const TFontMetrics* SetFontMetrics(const TFontMetrics* Metrics);
 
 // Decodes the UTF-8 character at Pos: its code point and byte length (an

@@ -49,7 +49,7 @@ std::vector<TPiece> SplitPieces(const std::string& text) {
   for (std::size_t pos = 0; pos < text.size();) {
     int length = 0;
     const char32_t c = DecodeUtf8(text, pos, length);
-    const TPieceKind kind = c == ' ' ? pkBlanks : THeadlessFontMetrics::IsWideChar(c) ? pkWide : pkWord;
+    const TPieceKind kind = c == ' ' ? pkBlanks : IsWideChar(c) ? pkWide : pkWord;
     const std::string_view ch(text.data() + pos, static_cast<std::size_t>(length));
     if (kind != pkWide && !pieces.empty() && pieces.back().Kind == kind)
       pieces.back().Text.append(ch);
@@ -114,6 +114,14 @@ std::string WithEllipsis(const TFontMetrics& m, const TFont& font, const std::st
 }
 
 }  // namespace
+
+bool IsWideChar(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x2FFFD) ||
+         (c >= 0x30000 && c <= 0x3FFFD);
+}
 
 TTextLayout LayoutText(const TFontMetrics& Metrics, const TFont& Font, std::string_view Text, const TRect& R,
                        std::uint32_t Format) {

@@ -7,7 +7,9 @@
 // also breaks where the next piece would pass the right edge: after blanks
 // (which are dropped at the break) and before or after a double-width
 // character; a run of other characters longer than the width is not split
-// and runs past the edge. DT_END_ELLIPSIS (and the other ellipsis flags) cuts
+// and runs past the edge (IsWideChar says which characters are double-width:
+// East Asian text has no blanks, so its lines break between any two of them).
+// DT_END_ELLIPSIS (and the other ellipsis flags) cuts
 // each line that is too wide and ends it with "...". Vertical centring and
 // bottom alignment apply to single lines only, as on the platform.
 #pragma once
@@ -55,6 +57,11 @@ struct TTextLayout {
   // bottom-aligned single line the offset from R.Top to the bottom of the text.
   int Result = 0;
 };
+
+// Whether the code point is a double-width character of East Asian text (CJK
+// ideographs and syllables, kana, full-width forms such as "＊", CJK
+// punctuation): a line may break before and after each one.
+bool IsWideChar(char32_t CodePoint);
 
 // Lays out UTF-8 text in R. An empty text has no lines and a height of 0.
 TTextLayout LayoutText(const TFontMetrics& Metrics, const TFont& Font, std::string_view Text, const TRect& R,

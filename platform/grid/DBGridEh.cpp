@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "platform/actions/Menus.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/grid/GridDataLink.h"
 #include "platform/grid/GridLayout.h"
@@ -17,20 +19,7 @@
 KV_IMPLEMENT_CLASS(TCustomDBGridEh) {}
 
 KV_IMPLEMENT_CLASS(TDBGridEh) {
-  // What every control of a form description offers.
-  b.Prop("Align", &TControl::Align, &TControl::SetAlign);
-  b.Prop("Anchors", &TControl::Anchors, &TControl::SetAnchors);
-  b.Prop("Color", &TControl::Color, &TControl::SetColor);
-  b.Prop("ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
-  b.Prop("Enabled", &TControl::Enabled, &TControl::SetEnabled);
-  b.Prop("Visible", &TControl::Visible, &TControl::SetVisible);
-  b.Prop("Font", &TControl::Font, &TControl::SetFont);
-  b.Prop("ParentFont", &TControl::ParentFont, &TControl::SetParentFont);
-  b.Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
-  b.Prop("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint);
-  b.Prop("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Prop("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
-  b.Prop("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
+  kv_forms::PublishWinControl(b);
   // The grid's own.
   b.Prop("DataSource", &TCustomDBGridEh::DataSource, &TCustomDBGridEh::SetDataSource);
   b.Prop("Columns", &TCustomDBGridEh::Columns, nullptr);
@@ -46,16 +35,6 @@ KV_IMPLEMENT_CLASS(TDBGridEh) {
   b.Prop("FooterColor", &TCustomDBGridEh::FooterColor, &TCustomDBGridEh::SetFooterColor);
   b.Prop("FixedColor", &TCustomDBGridEh::FixedColor, &TCustomDBGridEh::SetFixedColor);
   // Events.
-  b.Prop("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick);
-  b.Prop("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown);
-  b.Prop("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp);
-  b.Prop("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove);
-  b.Prop("OnContextPopup", &TControl::OnContextPopup, &TControl::SetOnContextPopup);
-  b.Prop("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown);
-  b.Prop("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress);
-  b.Prop("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp);
-  b.Prop("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter);
-  b.Prop("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit);
   b.Prop("OnGetCellParams", &TCustomDBGridEh::OnGetCellParams, &TCustomDBGridEh::SetOnGetCellParams);
   b.Prop("OnDrawColumnCell", &TCustomDBGridEh::OnDrawColumnCell, &TCustomDBGridEh::SetOnDrawColumnCell);
   b.Prop("OnTitleClick", &TCustomDBGridEh::OnTitleClick, &TCustomDBGridEh::SetOnTitleClick);
@@ -336,15 +315,9 @@ void TCustomDBGridEh::WndProc(TMessage& Message) {
       TCustomControl::WndProc(Message);
       // Titles and footer follow the parent's font as the cells do, until they are set themselves.
       if (ParentFont()) {
-        FTakingParentFont = true;
-        try {
-          if (!FTitleFontSet) FTitleFont->Assign(Font());
-          if (!FFooterFontSet) FFooterFont->Assign(Font());
-        } catch (...) {
-          FTakingParentFont = false;
-          throw;
-        }
-        FTakingParentFont = false;
+        TValueRestorer<bool> takingParentFont(FTakingParentFont, true);
+        if (!FTitleFontSet) FTitleFont->Assign(Font());
+        if (!FFooterFontSet) FFooterFont->Assign(Font());
       }
       return;
     default:

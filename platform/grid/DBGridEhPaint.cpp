@@ -1,6 +1,7 @@
 // Painting of the data grid: the empty area, the title row, one row per
 // record on screen (read through the data link without moving the cursor),
 // the indicator and the grid lines. Only the rows on screen are visited.
+#include "platform/base/ScopeGuard.h"
 #include "platform/controls/Looks.h"
 #include "platform/data/DataSet.h"
 #include "platform/graphics/Canvas.h"
@@ -48,16 +49,12 @@ void TCustomDBGridEh::Paint() {
   if (FOptions.Contains(dgTitles)) PaintTitles(L);
 
   // The fields read each row's record while it is painted; the cursor stays.
-  struct TRowScope {
-    TCustomDBGridEh* Grid;
-    TDataLink* Link;
-    ~TRowScope() {
-      Grid->FDrawRow = -1;
-      Grid->FDrawRecNo = 0;
-      Grid->FDrawState = {};
-      Link->SetActiveRecNo(0);
-    }
-  } scope{this, FDataLink.get()};
+  TScopeGuard rowsDone([this] {
+    FDrawRow = -1;
+    FDrawRecNo = 0;
+    FDrawState = {};
+    FDataLink->SetActiveRecNo(0);
+  });
   const int rows = L.ShownRows();
   for (int r = 0; r < rows; ++r) {
     const int recNo = FTopRecNo + r;

@@ -4,44 +4,36 @@
 #include <algorithm>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SysUtils.h"
 
 namespace {
-
-char upAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upAscii(a[i]) != upAscii(b[i])) return false;
-  return true;
-}
 
 bool identStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool identChar(char c) { return identStart(c) || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
-bool IsValidIdent(std::string_view name) {
-  if (name.empty()) return true;
-  if (!identStart(name[0])) return false;
-  return std::all_of(name.begin() + 1, name.end(), identChar);
+bool IsValidIdent(std::string_view Name) {
+  if (Name.empty()) return true;
+  if (!identStart(Name[0])) return false;
+  return std::all_of(Name.begin() + 1, Name.end(), identChar);
 }
 
 // --- TPersistent -------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TPersistent) {}
 
-void TPersistent::Assign(TPersistent* source) {
-  if (source != nullptr) {
-    source->AssignTo(this);
+void TPersistent::Assign(TPersistent* Source) {
+  if (Source != nullptr) {
+    Source->AssignTo(this);
     return;
   }
   throw EConvertError("Cannot assign a nil to a " + ClassName());
 }
 
-void TPersistent::AssignTo(TPersistent* dest) {
+void TPersistent::AssignTo(TPersistent* Dest) {
   throw EConvertError("Cannot assign a " + ClassName() + " to a " +
-                      (dest ? dest->ClassName() : std::string("nil")));
+                      (Dest ? Dest->ClassName() : std::string("nil")));
 }
 
 // --- TComponent --------------------------------------------------------------
@@ -88,10 +80,10 @@ void TComponent::Destroying() {
   for (TComponent* c : FComponents) c->Destroying();
 }
 
-TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount())
-    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-  return FComponents[static_cast<std::size_t>(index)];
+TComponent* TComponent::Components(int Index) const {
+  if (Index < 0 || Index >= ComponentCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return FComponents[static_cast<std::size_t>(Index)];
 }
 
 int TComponent::ComponentIndex() const {
@@ -101,15 +93,15 @@ int TComponent::ComponentIndex() const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-void TComponent::SetComponentIndex(int index) {
+void TComponent::SetComponentIndex(int Value) {
   if (FOwner == nullptr) return;
   auto& list = FOwner->FComponents;
   int cur = ComponentIndex();
   if (cur < 0) return;
-  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-  if (index == cur) return;
+  Value = std::clamp(Value, 0, static_cast<int>(list.size()) - 1);
+  if (Value == cur) return;
   list.erase(list.begin() + cur);
-  list.insert(list.begin() + index, this);
+  list.insert(list.begin() + Value, this);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -146,29 +138,29 @@ void TComponent::DestroyComponents() {
   }
 }
 
-void TComponent::SetName(const std::string& value) {
-  if (value == FName) return;
-  if (!IsValidIdent(value))
-    throw EComponentError("'" + value + "' is not a valid component name");
+void TComponent::SetName(const std::string& Value) {
+  if (Value == FName) return;
+  if (!IsValidIdent(Value))
+    throw EComponentError("'" + Value + "' is not a valid component name");
   if (FOwner != nullptr) {
-    FOwner->ValidateRename(this, FName, value);
+    FOwner->ValidateRename(this, FName, Value);
   }
-  FName = value;
+  FName = Value;
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, const std::string& curName,
-                                const std::string& newName) {
-  (void)curName;
-  if (newName.empty()) return;
-  TComponent* other = FindComponent(newName);
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName) {
+  (void)CurName;
+  if (NewName.empty()) return;
+  TComponent* other = FindComponent(NewName);
   if (other != nullptr && other != AComponent)
-    throw EComponentError("A component named " + newName + " already exists");
+    throw EComponentError("A component named " + NewName + " already exists");
 }
 
-TComponent* TComponent::FindComponent(std::string_view name) const {
-  if (name.empty()) return nullptr;
+TComponent* TComponent::FindComponent(std::string_view AName) const {
+  if (AName.empty()) return nullptr;
   for (TComponent* c : FComponents)
-    if (sameText(c->FName, name)) return c;
+    if (SameText(c->FName, AName)) return c;
   return nullptr;
 }
 
@@ -204,9 +196,9 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
       c->Notification(AComponent, Operation);
 }
 
-void TComponent::SetComponentStateItem(TComponentStateItem item, bool on) {
-  if (on)
-    FComponentState.Include(item);
+void TComponent::SetComponentStateItem(TComponentStateItem Item, bool On) {
+  if (On)
+    FComponentState.Include(Item);
   else
-    FComponentState.Exclude(item);
+    FComponentState.Exclude(Item);
 }

@@ -3,6 +3,7 @@
 // owner (several empty names are fine); components that refer to each other
 // ask for free notification, so a reference is cleared when its target dies.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,10 +20,10 @@ class TPersistent : public TObject {
   TPersistent() = default;
   // Copies the source's state; EConvertError "Cannot assign a TX to a TY" when
   // neither side knows how (the source's AssignTo is asked before failing).
-  virtual void Assign(TPersistent* source);
+  virtual void Assign(TPersistent* Source);
 
  protected:
-  virtual void AssignTo(TPersistent* dest);
+  virtual void AssignTo(TPersistent* Dest);
 };
 
 enum TOperation { opInsert, opRemove };
@@ -64,9 +65,9 @@ class TComponent : public TPersistent {
   TComponent* Owner() const { return FOwner; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   // The owned component at index (0 … ComponentCount−1); EListError outside.
-  TComponent* Components(int index) const;
+  TComponent* Components(int Index) const;
   int ComponentIndex() const;
-  void SetComponentIndex(int index);
+  void SetComponentIndex(int Value);
   // Takes over ownership of a component (removing it from its previous owner).
   void InsertComponent(TComponent* AComponent);
   // Gives up ownership without freeing.
@@ -77,12 +78,12 @@ class TComponent : public TPersistent {
   const std::string& Name() const { return FName; }
   // EComponentError when the name is not a valid identifier (empty is valid)
   // or another component of the same owner carries it (compared without case).
-  void SetName(const std::string& value);
+  void SetName(const std::string& Value);
   // The owned component of that name (compared without case), or null; an empty name finds nothing.
-  TComponent* FindComponent(std::string_view name) const;
+  TComponent* FindComponent(std::string_view AName) const;
 
   int Tag() const { return FTag; }
-  void SetTag(int value) { FTag = value; }
+  void SetTag(int Value) { FTag = Value; }
   TComponentState ComponentState() const { return FComponentState; }
 
   // Asks for Notification(AComponent, opRemove) when AComponent is freed, and
@@ -103,15 +104,15 @@ class TComponent : public TPersistent {
 
   // For the form loader, which marks components as loading (csLoading,
   // csReading) while it applies a description.
-  void SetComponentStateItem(TComponentStateItem item, bool on);
+  void SetComponentStateItem(TComponentStateItem Item, bool On);
 
  protected:
   // AComponent was inserted into or is leaving the owner tree, or a
   // free-notification partner is being freed. Passed on to owned components.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
   // Lets a descendant refuse a name (EComponentError); called before renaming.
-  virtual void ValidateRename(TComponent* AComponent, const std::string& curName,
-                              const std::string& newName);
+  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                              const std::string& NewName);
 
  private:
   void Insert(TComponent* AComponent);
@@ -128,19 +129,14 @@ class TComponent : public TPersistent {
 
 // Whether a name is a valid component name: empty, or a letter or "_" followed
 // by letters, digits and "_".
-bool IsValidIdent(std::string_view name);
+bool IsValidIdent(std::string_view Name);
 
 // Creates a component (or any object with AfterConstruction) in two steps:
 // the constructor, then AfterConstruction once the object is complete (forms
 // and frames load their descriptions there). Frees it if the second step fails.
 template <class T, class... A>
-T* New(A&&... args) {
-  T* obj = new T(std::forward<A>(args)...);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    delete obj;
-    throw;
-  }
-  return obj;
+T* New(A&&... Args) {
+  std::unique_ptr<T> obj(new T(std::forward<A>(Args)...));
+  obj->AfterConstruction();
+  return obj.release();
 }

@@ -48,27 +48,27 @@ class TEvent<R(A...)> {
 
   // The handler M (a member function with exactly this signature) of obj.
   template <auto M, class C>
-  static TEvent Bind(C* obj) {
+  static TEvent Bind(C* Obj) {
     using Traits = kv_detail::MemberFn<decltype(M)>;
     static_assert(std::is_same_v<typename Traits::Sig, TSignature>,
                   "handler signature differs from the event's");
     using K = typename Traits::Class;
     TEvent e;
     e.FCode = &Thunk<M>;
-    e.FData = const_cast<void*>(static_cast<const void*>(static_cast<K*>(obj)));
+    e.FData = const_cast<void*>(static_cast<const void*>(static_cast<K*>(Obj)));
     return e;
   }
   // A callable object (for instance a lambda the caller keeps alive) as handler.
   template <class L>
-  static TEvent Of(L& callable) {
-    return Bind<&L::operator()>(&callable);
+  static TEvent Of(L& Callable) {
+    return Bind<&L::operator()>(&Callable);
   }
   // An event from a raw code address and object, as a caller across a library
   // boundary passes it; the code must be a thunk of this signature.
-  static TEvent FromMethod(TMethod m) {
+  static TEvent FromMethod(TMethod AMethod) {
     TEvent e;
-    e.FCode = reinterpret_cast<TThunk>(m.Code);
-    e.FData = m.Data;
+    e.FCode = reinterpret_cast<TThunk>(AMethod.Code);
+    e.FData = AMethod.Data;
     return e;
   }
   TMethod Method() const { return TMethod{reinterpret_cast<void*>(FCode), FData}; }
@@ -77,15 +77,15 @@ class TEvent<R(A...)> {
   explicit operator bool() const { return FCode != nullptr; }
   void Clear() { *this = TEvent(); }
   // Calls the handler; an unassigned event must not be called.
-  R operator()(A... args) const { return FCode(FData, static_cast<A>(args)...); }
+  R operator()(A... Args) const { return FCode(FData, static_cast<A>(Args)...); }
   void* Data() const { return FData; }
 
-  bool operator==(const TEvent& o) const { return FCode == o.FCode && FData == o.FData; }
+  bool operator==(const TEvent& O) const { return FCode == O.FCode && FData == O.FData; }
 
   template <auto M>
-  static R Thunk(void* self, A... args) {
+  static R Thunk(void* Self, A... Args) {
     using K = typename kv_detail::MemberFn<decltype(M)>::Class;
-    return (static_cast<K*>(self)->*M)(static_cast<A>(args)...);
+    return (static_cast<K*>(Self)->*M)(static_cast<A>(Args)...);
   }
 
  private:

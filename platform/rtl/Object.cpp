@@ -5,10 +5,10 @@
 
 TObject::~TObject() = default;
 
-void FreeObject(TObject* obj) {
-  if (obj == nullptr) return;
-  obj->BeforeDestruction();
-  delete obj;
+void FreeObject(TObject* Obj) {
+  if (Obj == nullptr) return;
+  Obj->BeforeDestruction();
+  delete Obj;
 }
 
 KV_IMPLEMENT_CLASS(TObject) {}
@@ -17,4 +17,4 @@ const TClassInfo* TObject::ClassInfo() const { return StaticClassInfo(); }
 
 const std::string& TObject::ClassName() const { return ClassInfo()->Name(); }
 
-bool TObject::InheritsFrom(const TClassInfo* cls) const { return ClassInfo()->InheritsFrom(cls); }
+bool TObject::InheritsFrom(const TClassInfo* Cls) const { return ClassInfo()->InheritsFrom(Cls); }

@@ -33,7 +33,7 @@ class TObject {
 
   static const TClassInfo* StaticClassInfo();
   virtual const TClassInfo* ClassInfo() const;
-  static void DescribeClass(TClassBuilder<TObject>& b);
+  static void DescribeClass(TClassBuilder<TObject>& B);
 
   // The class name ("TButton").
   const std::string& ClassName() const;
@@ -42,7 +42,7 @@ class TObject {
   virtual void BeforeDestruction() {}
 
   // Whether this object's class is the given one or derives from it.
-  bool InheritsFrom(const TClassInfo* cls) const;
+  bool InheritsFrom(const TClassInfo* Cls) const;
   template <class T>
   bool InheritsFrom() const {
     return InheritsFrom(T::StaticClassInfo());
@@ -51,17 +51,17 @@ class TObject {
 
 // Frees an object the way the platform's Free does: BeforeDestruction, then
 // the destructors. Null is fine.
-void FreeObject(TObject* obj);
+void FreeObject(TObject* Obj);
 
 // Frees the object a pointer holds and clears the pointer; null is fine.
 template <class T>
-void FreeAndNil(T*& obj) {
-  T* p = obj;
-  obj = nullptr;
+void FreeAndNil(T*& Obj) {
+  T* p = Obj;
+  Obj = nullptr;
   FreeObject(p);
 }
 
 // For std::unique_ptr: objects that nobody owns are freed with FreeObject.
 struct TObjectDeleter {
-  void operator()(TObject* obj) const { FreeObject(obj); }
+  void operator()(TObject* Obj) const { FreeObject(Obj); }
 };

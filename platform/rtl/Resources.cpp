@@ -5,6 +5,8 @@
 #include <list>
 #include <mutex>
 
+
+#include "platform/base/SysUtils.h"
 namespace {
 
 struct Table {
@@ -17,50 +19,42 @@ Table& table() {
   return t;
 }
 
-bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-           return up(x) == up(y);
-         });
-}
-
 }  // namespace
 
-bool RegisterResource(const char* module, const char* name, const char* fileName,
-                      const unsigned char* data, std::size_t size) {
+bool RegisterResource(const char* Module, const char* Name, const char* FileName,
+                      const unsigned char* Data, std::size_t Size) {
   Table& t = table();
   std::lock_guard<std::mutex> g(t.Lock);
-  t.Items.push_back(TResource{module, name, fileName, data, size});
+  t.Items.push_back(TResource{Module, Name, FileName, Data, Size});
   return true;
 }
 
-void UnregisterResources(const void* begin, const void* end) {
+void UnregisterResources(const void* Begin, const void* End) {
   Table& t = table();
   std::lock_guard<std::mutex> g(t.Lock);
-  auto b = static_cast<const unsigned char*>(begin);
-  auto e = static_cast<const unsigned char*>(end);
+  auto b = static_cast<const unsigned char*>(Begin);
+  auto e = static_cast<const unsigned char*>(End);
   t.Items.remove_if([&](const TResource& r) { return r.Data >= b && r.Data < e; });
 }
 
-const TResource* FindResource(std::string_view module, std::string_view name) {
+const TResource* FindResource(std::string_view Module, std::string_view Name) {
   Table& t = table();
   std::lock_guard<std::mutex> g(t.Lock);
   for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it)
-    if (sameText(it->Module, module) && sameText(it->Name, name)) return &*it;
+    if (SameText(it->Module, Module) && SameText(it->Name, Name)) return &*it;
   return nullptr;
 }
 
-const TResource* FindResourceFile(std::string_view module, std::string_view fileName) {
+const TResource* FindResourceFile(std::string_view Module, std::string_view FileName) {
   Table& t = table();
   std::lock_guard<std::mutex> g(t.Lock);
   for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it)
-    if (sameText(it->Module, module) && sameText(it->FileName, fileName)) return &*it;
+    if (SameText(it->Module, Module) && SameText(it->FileName, FileName)) return &*it;
   return nullptr;
 }
 
-void ForEachResource(const std::function<void(const TResource&)>& visit) {
+void ForEachResource(const std::function<void(const TResource&)>& Visit) {
   Table& t = table();
   std::lock_guard<std::mutex> g(t.Lock);
-  for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it) visit(*it);
+  for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it) Visit(*it);
 }

@@ -18,15 +18,15 @@ struct TResource {
 };
 
 // Registers a resource; answers true so it can initialise a static.
-bool RegisterResource(const char* module, const char* name, const char* fileName,
-                      const unsigned char* data, std::size_t size);
+bool RegisterResource(const char* Module, const char* Name, const char* FileName,
+                      const unsigned char* Data, std::size_t Size);
 // Forgets every resource whose data lies in [begin, end) (a library unloading).
-void UnregisterResources(const void* begin, const void* end);
+void UnregisterResources(const void* Begin, const void* End);
 // The resource of that module and name (names compared without regard to
 // case, as resource names are), or null.
-const TResource* FindResource(std::string_view module, std::string_view name);
+const TResource* FindResource(std::string_view Module, std::string_view Name);
 // A resource by file name (with extension) in that module, or null.
-const TResource* FindResourceFile(std::string_view module, std::string_view fileName);
+const TResource* FindResourceFile(std::string_view Module, std::string_view FileName);
 // Calls visit for every registered resource, latest first; visit must not
 // register or unregister resources.
-void ForEachResource(const std::function<void(const TResource&)>& visit);
+void ForEachResource(const std::function<void(const TResource&)>& Visit);

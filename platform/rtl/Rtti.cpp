@@ -4,28 +4,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SysUtils.h"
 #include "platform/rtl/Component.h"
 
 namespace {
-
-char upAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upAscii(a[i]) != upAscii(b[i])) return false;
-  return true;
-}
-
-std::string trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 std::unique_ptr<TTypeInfo> newType(TTypeKind kind, std::string name) {
   auto t = std::make_unique<TTypeInfo>();
@@ -87,42 +73,42 @@ Registry& registry() {
 
 // --- TTypeInfo -------------------------------------------------------------
 
-bool TTypeInfo::IdentToValue(std::string_view ident, std::int64_t& value) const {
+bool TTypeInfo::IdentToValue(std::string_view Ident, std::int64_t& Value) const {
   for (const auto& [name, v] : Idents)
-    if (sameText(name, ident)) {
-      value = v;
+    if (SameText(name, Ident)) {
+      Value = v;
       return true;
     }
   return false;
 }
 
-bool TTypeInfo::ValueToIdent(std::int64_t value, std::string& ident) const {
+bool TTypeInfo::ValueToIdent(std::int64_t Value, std::string& Ident) const {
   for (const auto& [name, v] : Idents)
-    if (v == value) {
-      ident = name;
+    if (v == Value) {
+      Ident = name;
       return true;
     }
   return false;
 }
 
-std::unique_ptr<const TTypeInfo> MakeEnumTypeInfo(std::string name,
-                                                  std::initializer_list<const char*> idents) {
-  auto t = newType(tkEnumeration, std::move(name));
+std::unique_ptr<const TTypeInfo> MakeEnumTypeInfo(std::string Name,
+                                                  std::initializer_list<const char*> Idents) {
+  auto t = newType(tkEnumeration, std::move(Name));
   std::int64_t i = 0;
-  for (const char* id : idents) t->Idents.emplace_back(id, i++);
+  for (const char* id : Idents) t->Idents.emplace_back(id, i++);
   return t;
 }
 
 std::unique_ptr<const TTypeInfo> MakeIntIdentTypeInfo(
-    std::string name, std::initializer_list<std::pair<const char*, std::int64_t>> idents) {
-  auto t = newType(tkInteger, std::move(name));
-  for (const auto& [id, v] : idents) t->Idents.emplace_back(id, v);
+    std::string Name, std::initializer_list<std::pair<const char*, std::int64_t>> Idents) {
+  auto t = newType(tkInteger, std::move(Name));
+  for (const auto& [id, v] : Idents) t->Idents.emplace_back(id, v);
   return t;
 }
 
-std::unique_ptr<const TTypeInfo> MakeSetTypeInfo(std::string name, const TTypeInfo* elementType) {
-  auto t = newType(tkSet, std::move(name));
-  t->ElementType = elementType;
+std::unique_ptr<const TTypeInfo> MakeSetTypeInfo(std::string Name, const TTypeInfo* ElementType) {
+  auto t = newType(tkSet, std::move(Name));
+  t->ElementType = ElementType;
   return t;
 }
 
@@ -145,66 +131,61 @@ const TTypeInfo* ClassTypeInfo(const TClassInfo* (*classGetter)()) {
   return slot.get();
 }
 
-const TTypeInfo* MethodTypeInfo(const char* signature) {
+const TTypeInfo* MethodTypeInfo(const char* Signature) {
   static std::mutex lock;
   static std::map<std::string, std::unique_ptr<TTypeInfo>> types;
   std::lock_guard<std::mutex> g(lock);
-  auto& slot = types[signature];
+  auto& slot = types[Signature];
   if (!slot) {
     slot = newType(tkMethod, "TMethod");
-    slot->Signature = signature;
+    slot->Signature = Signature;
   }
   return slot.get();
 }
 
 // --- TClassInfo ------------------------------------------------------------
 
-TClassInfo::TClassInfo(std::string name, const TClassInfo* parent)
-    : FName(std::move(name)), FParent(parent) {}
+TClassInfo::TClassInfo(std::string AName, const TClassInfo* AParent)
+    : FName(std::move(AName)), FParent(AParent) {}
 
-bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
+bool TClassInfo::InheritsFrom(const TClassInfo* Other) const {
   for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
-    if (c == other) return true;
+    if (c == Other) return true;
   return false;
 }
 
-TComponent* TClassInfo::Create(TComponent* owner) const {
+TComponent* TClassInfo::Create(TComponent* Owner) const {
   if (FFactory == nullptr) return nullptr;
-  TComponent* c = FFactory(owner);
-  try {
-    c->AfterConstruction();
-  } catch (...) {
-    delete c;
-    throw;
-  }
-  return c;
+  std::unique_ptr<TComponent> c(FFactory(Owner));
+  c->AfterConstruction();
+  return c.release();
 }
 
-const TPropInfo* TClassInfo::FindProp(std::string_view name) const {
+const TPropInfo* TClassInfo::FindProp(std::string_view AName) const {
   for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
     for (const TPropInfo& p : c->FProps)
-      if (sameText(p.Name, name)) return &p;
+      if (SameText(p.Name, AName)) return &p;
   return nullptr;
 }
 
-const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
+const TMethodInfo* TClassInfo::FindMethod(std::string_view AName) const {
   for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
     for (const TMethodInfo& m : c->FMethods)
-      if (sameText(m.Name, name)) return &m;
+      if (SameText(m.Name, AName)) return &m;
   return nullptr;
 }
 
-const TMethodInfo* TClassInfo::FindMethodByCode(void* code) const {
+const TMethodInfo* TClassInfo::FindMethodByCode(void* Code) const {
   for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
     for (const TMethodInfo& m : c->FMethods)
-      if (m.Code == code) return &m;
+      if (m.Code == Code) return &m;
   return nullptr;
 }
 
-const TFieldInfo* TClassInfo::FindField(std::string_view name) const {
+const TFieldInfo* TClassInfo::FindField(std::string_view AName) const {
   for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
     for (const TFieldInfo& f : c->FFields)
-      if (sameText(f.Name, name)) return &f;
+      if (SameText(f.Name, AName)) return &f;
   return nullptr;
 }
 
@@ -216,7 +197,7 @@ std::vector<const TPropInfo*> TClassInfo::AllProps() const {
     for (const TPropInfo& p : (*it)->FProps) {
       // A descendant that publishes a property again replaces the ancestor's entry.
       auto same = std::find_if(out.begin(), out.end(),
-                               [&](const TPropInfo* q) { return sameText(q->Name, p.Name); });
+                               [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
       if (same != out.end())
         *same = &p;
       else
@@ -225,56 +206,56 @@ std::vector<const TPropInfo*> TClassInfo::AllProps() const {
   return out;
 }
 
-void TClassInfo::AddProp(TPropInfo p) { FProps.push_back(std::move(p)); }
-void TClassInfo::AddMethod(TMethodInfo m) { FMethods.push_back(std::move(m)); }
-void TClassInfo::AddField(TFieldInfo f) { FFields.push_back(std::move(f)); }
+void TClassInfo::AddProp(TPropInfo P) { FProps.push_back(std::move(P)); }
+void TClassInfo::AddMethod(TMethodInfo M) { FMethods.push_back(std::move(M)); }
+void TClassInfo::AddField(TFieldInfo F) { FFields.push_back(std::move(F)); }
 
 // --- helpers used by TClassBuilder -----------------------------------------
 
 namespace kv_detail {
 
-Variant PointerToVariant(const void* p) {
-  return Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(p)));
+Variant PointerToVariant(const void* P) {
+  return Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(P)));
 }
 
-void RaisePropertyValueError(const std::string& prop, const std::string& why) {
-  throw EPropertyError("Invalid value for property " + prop + ": " + why);
+void RaisePropertyValueError(const std::string& Prop, const std::string& Why) {
+  throw EPropertyError("Invalid value for property " + Prop + ": " + Why);
 }
 
-std::int64_t VariantToOrdinal(const TTypeInfo* type, const Variant& v, const std::string& prop) {
-  if (v.IsString()) {
-    std::string ident = trim(v.AsString());
+std::int64_t VariantToOrdinal(const TTypeInfo* Type, const Variant& V, const std::string& Prop) {
+  if (V.IsString()) {
+    std::string ident = Trim(V.AsString());
     std::int64_t value = 0;
-    if (type != nullptr && type->IdentToValue(ident, value)) return value;
-    if (type != nullptr && type->Kind == tkEnumeration)
-      RaisePropertyValueError(prop, "'" + ident + "' is not a value of " + type->Name);
-    return v.AsInt64();  // a number written as text
+    if (Type != nullptr && Type->IdentToValue(ident, value)) return value;
+    if (Type != nullptr && Type->Kind == tkEnumeration)
+      RaisePropertyValueError(Prop, "'" + ident + "' is not a value of " + Type->Name);
+    return V.AsInt64();  // a number written as text
   }
-  std::int64_t value = v.AsInt64();
-  if (type != nullptr && type->Kind == tkEnumeration &&
-      (value < 0 || value >= static_cast<std::int64_t>(type->Idents.size())))
-    RaisePropertyValueError(prop, std::to_string(value) + " is out of range for " + type->Name);
+  std::int64_t value = V.AsInt64();
+  if (Type != nullptr && Type->Kind == tkEnumeration &&
+      (value < 0 || value >= static_cast<std::int64_t>(Type->Idents.size())))
+    RaisePropertyValueError(Prop, std::to_string(value) + " is out of range for " + Type->Name);
   return value;
 }
 
-std::uint64_t VariantToSetBits(const TTypeInfo* type, const Variant& v, const std::string& prop) {
-  if (!v.IsString()) return static_cast<std::uint64_t>(v.AsInt64());
-  std::string text = trim(v.AsString());
+std::uint64_t VariantToSetBits(const TTypeInfo* Type, const Variant& V, const std::string& Prop) {
+  if (!V.IsString()) return static_cast<std::uint64_t>(V.AsInt64());
+  std::string text = Trim(V.AsString());
   if (text.size() < 2 || text.front() != '[' || text.back() != ']')
-    RaisePropertyValueError(prop, "'" + text + "' is not a set");
+    RaisePropertyValueError(Prop, "'" + text + "' is not a set");
   std::uint64_t bits = 0;
   std::string inner = text.substr(1, text.size() - 2);
   std::size_t start = 0;
   while (start <= inner.size()) {
     std::size_t comma = inner.find(',', start);
     if (comma == std::string::npos) comma = inner.size();
-    std::string ident = trim(std::string_view(inner).substr(start, comma - start));
+    std::string ident = Trim(std::string_view(inner).substr(start, comma - start));
     if (!ident.empty()) {
       std::int64_t value = 0;
-      const TTypeInfo* el = type ? type->ElementType : nullptr;
+      const TTypeInfo* el = Type ? Type->ElementType : nullptr;
       if (el == nullptr || !el->IdentToValue(ident, value) || value < 0 || value > 63)
-        RaisePropertyValueError(prop, "'" + ident + "' is not an element of " +
-                                          (type ? type->Name : std::string("the set")));
+        RaisePropertyValueError(Prop, "'" + ident + "' is not an element of " +
+                                          (Type ? Type->Name : std::string("the set")));
       bits |= std::uint64_t(1) << value;
     }
     start = comma + 1;
@@ -282,31 +263,31 @@ std::uint64_t VariantToSetBits(const TTypeInfo* type, const Variant& v, const st
   return bits;
 }
 
-TObject* CheckObjectClass(TObject* value, const TClassInfo* (*cls)(), const std::string& prop) {
-  if (value != nullptr && cls != nullptr && !value->InheritsFrom(cls()))
-    RaisePropertyValueError(prop, value->ClassName() + " is not a " + cls()->Name());
-  return value;
+TObject* CheckObjectClass(TObject* Value, const TClassInfo* (*cls)(), const std::string& Prop) {
+  if (Value != nullptr && cls != nullptr && !Value->InheritsFrom(cls()))
+    RaisePropertyValueError(Prop, Value->ClassName() + " is not a " + cls()->Name());
+  return Value;
 }
 
 }  // namespace kv_detail
 
 // --- property access by name -------------------------------------------------
 
-bool IsPublishedProp(const TObject* obj, std::string_view name) {
-  return GetPropInfo(obj, name) != nullptr;
+bool IsPublishedProp(const TObject* Obj, std::string_view Name) {
+  return GetPropInfo(Obj, Name) != nullptr;
 }
 
-const TPropInfo* GetPropInfo(const TObject* obj, std::string_view name) {
-  if (obj == nullptr) return nullptr;
-  return obj->ClassInfo()->FindProp(name);
+const TPropInfo* GetPropInfo(const TObject* Obj, std::string_view Name) {
+  if (Obj == nullptr) return nullptr;
+  return Obj->ClassInfo()->FindProp(Name);
 }
 
-Variant GetPropValue(const TObject* obj, std::string_view name, bool preferStrings) {
-  const TPropInfo& p = needProp(obj, name);
+Variant GetPropValue(const TObject* Obj, std::string_view Name, bool PreferStrings) {
+  const TPropInfo& p = needProp(Obj, Name);
   if (p.Type->Kind == tkMethod)
     throw EPropertyError("Property " + p.Name + " is an event and has no value");
-  Variant v = p.Get ? p.Get(obj) : Variant();
-  if (!preferStrings) return v;
+  Variant v = p.Get ? p.Get(Obj) : Variant();
+  if (!PreferStrings) return v;
   if (p.Type->Kind == tkEnumeration && p.Type != BooleanTypeInfo()) {
     std::string ident;
     if (p.Type->ValueToIdent(v.AsInt64(), ident)) return Variant(ident);
@@ -316,110 +297,110 @@ Variant GetPropValue(const TObject* obj, std::string_view name, bool preferStrin
   return v;
 }
 
-void SetPropValue(TObject* obj, std::string_view name, const Variant& value) {
-  const TPropInfo& p = needProp(obj, name);
+void SetPropValue(TObject* Obj, std::string_view Name, const Variant& Value) {
+  const TPropInfo& p = needProp(Obj, Name);
   if (p.Type->Kind == tkClass) {
     if (!p.SetObject) throw EPropertyError("Property " + p.Name + " is read-only");
-    if (value.IsNull() || value.IsEmpty() || (value.IsNumeric() && value.AsInt64() == 0)) {
-      p.SetObject(obj, nullptr);
+    if (Value.IsNull() || Value.IsEmpty() || (Value.IsNumeric() && Value.AsInt64() == 0)) {
+      p.SetObject(Obj, nullptr);
       return;
     }
     throw EPropertyError("Property " + p.Name + " takes an object (use SetObjectProp)");
   }
   if (p.Type->Kind == tkMethod) throw EPropertyError("Property " + p.Name + " is an event");
   if (!p.Set) throw EPropertyError("Property " + p.Name + " is read-only");
-  p.Set(obj, value);
+  p.Set(Obj, Value);
 }
 
-TObject* GetObjectProp(const TObject* obj, std::string_view name) {
-  const TPropInfo& p = needProp(obj, name);
+TObject* GetObjectProp(const TObject* Obj, std::string_view Name) {
+  const TPropInfo& p = needProp(Obj, Name);
   if (p.Type->Kind != tkClass) throw EPropertyError("Property " + p.Name + " is not an object");
-  return p.GetObject(obj);
+  return p.GetObject(Obj);
 }
 
-void SetObjectProp(TObject* obj, std::string_view name, TObject* value) {
-  const TPropInfo& p = needProp(obj, name);
+void SetObjectProp(TObject* Obj, std::string_view Name, TObject* Value) {
+  const TPropInfo& p = needProp(Obj, Name);
   if (p.Type->Kind != tkClass) throw EPropertyError("Property " + p.Name + " is not an object");
   if (!p.SetObject) throw EPropertyError("Property " + p.Name + " is read-only");
-  p.SetObject(obj, value);
+  p.SetObject(Obj, Value);
 }
 
-TMethod GetMethodProp(const TObject* obj, std::string_view name) {
-  const TPropInfo& p = needProp(obj, name);
+TMethod GetMethodProp(const TObject* Obj, std::string_view Name) {
+  const TPropInfo& p = needProp(Obj, Name);
   if (p.Type->Kind != tkMethod) throw EPropertyError("Property " + p.Name + " is not an event");
-  return p.GetMethod(obj);
+  return p.GetMethod(Obj);
 }
 
-void SetMethodProp(TObject* obj, std::string_view name, TMethod value) {
-  const TPropInfo& p = needProp(obj, name);
-  if (p.Type->Kind != tkMethod) throw EPropertyError("Property " + p.Name + " is not an event");
-  if (!p.SetMethod) throw EPropertyError("Property " + p.Name + " is read-only");
-  p.SetMethod(obj, value);
-}
-
-void BindEventByName(TObject* target, std::string_view propName, TObject* root,
-                     std::string_view methodName) {
-  const TPropInfo& p = needProp(target, propName);
+void SetMethodProp(TObject* Obj, std::string_view Name, TMethod Value) {
+  const TPropInfo& p = needProp(Obj, Name);
   if (p.Type->Kind != tkMethod) throw EPropertyError("Property " + p.Name + " is not an event");
   if (!p.SetMethod) throw EPropertyError("Property " + p.Name + " is read-only");
-  const TMethodInfo* m = root ? root->ClassInfo()->FindMethod(methodName) : nullptr;
+  p.SetMethod(Obj, Value);
+}
+
+void BindEventByName(TObject* Target, std::string_view PropName, TObject* Root,
+                     std::string_view MethodName) {
+  const TPropInfo& p = needProp(Target, PropName);
+  if (p.Type->Kind != tkMethod) throw EPropertyError("Property " + p.Name + " is not an event");
+  if (!p.SetMethod) throw EPropertyError("Property " + p.Name + " is read-only");
+  const TMethodInfo* m = Root ? Root->ClassInfo()->FindMethod(MethodName) : nullptr;
   if (m == nullptr)
-    throw EPropertyError("Method " + std::string(methodName) + " does not exist in " +
-                         (root ? root->ClassName() : std::string("nil")));
+    throw EPropertyError("Method " + std::string(MethodName) + " does not exist in " +
+                         (Root ? Root->ClassName() : std::string("nil")));
   if (m->Signature != p.Type->Signature)
     throw EPropertyError("Method " + m->Name + " does not fit event " + p.Name);
-  p.SetMethod(target, TMethod{m->Code, m->Adjust(root)});
+  p.SetMethod(Target, TMethod{m->Code, m->Adjust(Root)});
 }
 
-std::string MethodName(const TObject* root, void* code) {
-  if (root == nullptr || code == nullptr) return {};
-  const TMethodInfo* m = root->ClassInfo()->FindMethodByCode(code);
+std::string MethodName(const TObject* Root, void* Code) {
+  if (Root == nullptr || Code == nullptr) return {};
+  const TMethodInfo* m = Root->ClassInfo()->FindMethodByCode(Code);
   return m ? m->Name : std::string();
 }
 
-TObject* ResolvePropPath(TObject* obj, std::string_view path, std::string& lastName) {
-  std::string_view rest = path;
+TObject* ResolvePropPath(TObject* Obj, std::string_view Path, std::string& LastName) {
+  std::string_view rest = Path;
   for (;;) {
     std::size_t dot = rest.find('.');
     if (dot == std::string_view::npos) {
-      lastName = std::string(rest);
-      return obj;
+      LastName = std::string(rest);
+      return Obj;
     }
     std::string_view part = rest.substr(0, dot);
-    TObject* next = GetObjectProp(obj, part);
+    TObject* next = GetObjectProp(Obj, part);
     if (next == nullptr)
-      throw EPropertyError("Property " + std::string(part) + " of " + obj->ClassName() + " is nil");
-    obj = next;
+      throw EPropertyError("Property " + std::string(part) + " of " + Obj->ClassName() + " is nil");
+    Obj = next;
     rest = rest.substr(dot + 1);
   }
 }
 
 // --- class registry ----------------------------------------------------------
 
-void RegisterClass(const TClassInfo* cls) {
-  if (cls == nullptr) return;
+void RegisterClass(const TClassInfo* Cls) {
+  if (Cls == nullptr) return;
   Registry& r = registry();
   std::lock_guard<std::mutex> g(r.Lock);
-  r.Classes.push_back(cls);
+  r.Classes.push_back(Cls);
 }
 
-void UnRegisterClass(const TClassInfo* cls) {
+void UnRegisterClass(const TClassInfo* Cls) {
   Registry& r = registry();
   std::lock_guard<std::mutex> g(r.Lock);
-  auto it = std::find(r.Classes.rbegin(), r.Classes.rend(), cls);
+  auto it = std::find(r.Classes.rbegin(), r.Classes.rend(), Cls);
   if (it != r.Classes.rend()) r.Classes.erase(std::next(it).base());
 }
 
-const TClassInfo* GetClass(std::string_view name) {
+const TClassInfo* GetClass(std::string_view Name) {
   Registry& r = registry();
   std::lock_guard<std::mutex> g(r.Lock);
   for (auto it = r.Classes.rbegin(); it != r.Classes.rend(); ++it)
-    if (sameText((*it)->Name(), name)) return *it;
+    if (SameText((*it)->Name(), Name)) return *it;
   return nullptr;
 }
 
-const TClassInfo* FindClass(std::string_view name) {
-  const TClassInfo* c = GetClass(name);
-  if (c == nullptr) throw EClassNotFound("Class " + std::string(name) + " not found");
+const TClassInfo* FindClass(std::string_view Name) {
+  const TClassInfo* c = GetClass(Name);
+  if (c == nullptr) throw EClassNotFound("Class " + std::string(Name) + " not found");
   return c;
 }

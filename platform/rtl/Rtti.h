@@ -71,9 +71,9 @@ class TTypeInfo {
   const TClassInfo* ClassType() const { return ClassGetter ? ClassGetter() : nullptr; }
 
   // Identifier → value (case-insensitive); false when unknown.
-  bool IdentToValue(std::string_view ident, std::int64_t& value) const;
+  bool IdentToValue(std::string_view Ident, std::int64_t& Value) const;
   // Value → identifier; false when the value has none.
-  bool ValueToIdent(std::int64_t value, std::string& ident) const;
+  bool ValueToIdent(std::int64_t Value, std::string& Ident) const;
 };
 
 // Type descriptions, made once per type by the TypeInfoOf overload of the type,
@@ -83,19 +83,19 @@ class TTypeInfo {
 //     return t.get();
 //   }
 // A set type (TSet<TAnchorKind>) has its own overload made with MakeSetTypeInfo.
-std::unique_ptr<const TTypeInfo> MakeEnumTypeInfo(std::string name,
-                                                  std::initializer_list<const char*> idents);
+std::unique_ptr<const TTypeInfo> MakeEnumTypeInfo(std::string Name,
+                                                  std::initializer_list<const char*> Idents);
 std::unique_ptr<const TTypeInfo> MakeIntIdentTypeInfo(
-    std::string name, std::initializer_list<std::pair<const char*, std::int64_t>> idents);
-std::unique_ptr<const TTypeInfo> MakeSetTypeInfo(std::string name, const TTypeInfo* elementType);
+    std::string Name, std::initializer_list<std::pair<const char*, std::int64_t>> Idents);
+std::unique_ptr<const TTypeInfo> MakeSetTypeInfo(std::string Name, const TTypeInfo* ElementType);
 const TTypeInfo* BooleanTypeInfo();
 const TTypeInfo* IntegerTypeInfo();
 const TTypeInfo* Int64TypeInfo();
 const TTypeInfo* FloatTypeInfo();
 const TTypeInfo* StringTypeInfo();
 const TTypeInfo* VariantTypeInfo();
-const TTypeInfo* ClassTypeInfo(const TClassInfo* (*classGetter)());
-const TTypeInfo* MethodTypeInfo(const char* signature);
+const TTypeInfo* ClassTypeInfo(const TClassInfo* (*ClassGetter)());
+const TTypeInfo* MethodTypeInfo(const char* Signature);
 
 // A published property. Values travel as Variants: ordinals and sets as
 // integers, enumerations as ordinals (GetPropValue turns them into identifiers).
@@ -130,22 +130,22 @@ struct TFieldInfo {
 
 class TClassInfo {
  public:
-  using TFactory = TComponent* (*)(TComponent* owner);
+  using TFactory = TComponent* (*)(TComponent* Owner);
 
-  TClassInfo(std::string name, const TClassInfo* parent);
+  TClassInfo(std::string AName, const TClassInfo* AParent);
   const std::string& Name() const { return FName; }
   const TClassInfo* Parent() const { return FParent; }
-  bool InheritsFrom(const TClassInfo* other) const;
+  bool InheritsFrom(const TClassInfo* Other) const;
   // Creates a component of this class (constructor, then AfterConstruction);
   // null for classes that cannot be created by name.
-  TComponent* Create(TComponent* owner) const;
+  TComponent* Create(TComponent* Owner) const;
   bool Creatable() const { return FFactory != nullptr; }
 
   // Lookups search this class, then its ancestors; names compare without regard to case.
-  const TPropInfo* FindProp(std::string_view name) const;
-  const TMethodInfo* FindMethod(std::string_view name) const;
-  const TMethodInfo* FindMethodByCode(void* code) const;
-  const TFieldInfo* FindField(std::string_view name) const;
+  const TPropInfo* FindProp(std::string_view AName) const;
+  const TMethodInfo* FindMethod(std::string_view AName) const;
+  const TMethodInfo* FindMethodByCode(void* Code) const;
+  const TFieldInfo* FindField(std::string_view AName) const;
   // Properties of the ancestors first, then this class's, each in declaration order.
   std::vector<const TPropInfo*> AllProps() const;
   const std::vector<TPropInfo>& OwnProps() const { return FProps; }
@@ -153,10 +153,10 @@ class TClassInfo {
   const std::vector<TFieldInfo>& OwnFields() const { return FFields; }
 
   // Used by TClassBuilder while the class describes itself.
-  void AddProp(TPropInfo p);
-  void AddMethod(TMethodInfo m);
-  void AddField(TFieldInfo f);
-  void SetFactory(TFactory f) { FFactory = f; }
+  void AddProp(TPropInfo P);
+  void AddMethod(TMethodInfo M);
+  void AddField(TFieldInfo F);
+  void SetFactory(TFactory Value) { FFactory = Value; }
 
  private:
   std::string FName;
@@ -169,41 +169,41 @@ class TClassInfo {
 
 // --- property access by name --------------------------------------------
 
-bool IsPublishedProp(const TObject* obj, std::string_view name);
-const TPropInfo* GetPropInfo(const TObject* obj, std::string_view name);  // null when absent
-// The value; enumerations and sets as identifiers when preferStrings ("alClient",
+bool IsPublishedProp(const TObject* Obj, std::string_view Name);
+const TPropInfo* GetPropInfo(const TObject* Obj, std::string_view Name);  // null when absent
+// The value; enumerations and sets as identifiers when PreferStrings ("alClient",
 // "[akTop,akRight]"). EPropertyError when there is no such property.
-Variant GetPropValue(const TObject* obj, std::string_view name, bool preferStrings = true);
+Variant GetPropValue(const TObject* Obj, std::string_view Name, bool PreferStrings = true);
 // Sets the value; enumerations accept identifiers or ordinals, sets "[a,b]" or
 // a bit mask, integers with identifiers accept either. EPropertyError when the
 // property is absent, read-only, or the value does not suit it.
-void SetPropValue(TObject* obj, std::string_view name, const Variant& value);
-TObject* GetObjectProp(const TObject* obj, std::string_view name);
-void SetObjectProp(TObject* obj, std::string_view name, TObject* value);
-TMethod GetMethodProp(const TObject* obj, std::string_view name);
-void SetMethodProp(TObject* obj, std::string_view name, TMethod value);
-// Binds the published method `methodName` of `root` to the event property
-// `propName` of `target`; EPropertyError when either is missing or their
+void SetPropValue(TObject* Obj, std::string_view Name, const Variant& Value);
+TObject* GetObjectProp(const TObject* Obj, std::string_view Name);
+void SetObjectProp(TObject* Obj, std::string_view Name, TObject* Value);
+TMethod GetMethodProp(const TObject* Obj, std::string_view Name);
+void SetMethodProp(TObject* Obj, std::string_view Name, TMethod Value);
+// Binds the published method `MethodName` of `root` to the event property
+// `PropName` of `target`; EPropertyError when either is missing or their
 // signatures differ.
-void BindEventByName(TObject* target, std::string_view propName, TObject* root,
-                     std::string_view methodName);
+void BindEventByName(TObject* Target, std::string_view PropName, TObject* Root,
+                     std::string_view MethodName);
 // The name of root's published method that an event's code belongs to ("" if none).
-std::string MethodName(const TObject* root, void* code);
+std::string MethodName(const TObject* Root, void* Code);
 // Follows "Font.Height"-style paths through object properties; answers the
-// object owning the last part and puts that part into lastName.
-TObject* ResolvePropPath(TObject* obj, std::string_view path, std::string& lastName);
+// object owning the last part and puts that part into LastName.
+TObject* ResolvePropPath(TObject* Obj, std::string_view Path, std::string& LastName);
 
 // --- class registry -------------------------------------------------------
 
-void RegisterClass(const TClassInfo* cls);
-void UnRegisterClass(const TClassInfo* cls);
-const TClassInfo* GetClass(std::string_view name);   // null when unknown
-const TClassInfo* FindClass(std::string_view name);  // EClassNotFound when unknown
+void RegisterClass(const TClassInfo* Cls);
+void UnRegisterClass(const TClassInfo* Cls);
+const TClassInfo* GetClass(std::string_view Name);   // null when unknown
+const TClassInfo* FindClass(std::string_view Name);  // EClassNotFound when unknown
 
 // Keeps a class registered while the library that defines it is loaded.
 class TClassRegistration {
  public:
-  explicit TClassRegistration(const TClassInfo* cls) : FClass(cls) { RegisterClass(cls); }
+  explicit TClassRegistration(const TClassInfo* Cls) : FClass(Cls) { RegisterClass(Cls); }
   ~TClassRegistration() { UnRegisterClass(FClass); }
   TClassRegistration(const TClassRegistration&) = delete;
   TClassRegistration& operator=(const TClassRegistration&) = delete;
@@ -234,11 +234,11 @@ struct GetterTraits<R (K::*)() const> {
   using Value = std::remove_cv_t<std::remove_reference_t<R>>;
 };
 
-Variant PointerToVariant(const void* p);
-[[noreturn]] void RaisePropertyValueError(const std::string& prop, const std::string& why);
-std::int64_t VariantToOrdinal(const TTypeInfo* type, const Variant& v, const std::string& prop);
-std::uint64_t VariantToSetBits(const TTypeInfo* type, const Variant& v, const std::string& prop);
-TObject* CheckObjectClass(TObject* value, const TClassInfo* (*cls)(), const std::string& prop);
+Variant PointerToVariant(const void* P);
+[[noreturn]] void RaisePropertyValueError(const std::string& Prop, const std::string& Why);
+std::int64_t VariantToOrdinal(const TTypeInfo* Type, const Variant& V, const std::string& Prop);
+std::uint64_t VariantToSetBits(const TTypeInfo* Type, const Variant& V, const std::string& Prop);
+TObject* CheckObjectClass(TObject* Value, const TClassInfo* (*Cls)(), const std::string& Prop);
 
 template <class T>
 const TTypeInfo* TypeInfoFor() {
@@ -266,49 +266,49 @@ const TTypeInfo* TypeInfoFor() {
 }
 
 template <class T>
-Variant ToVariant(const T& v) {
+Variant ToVariant(const T& V) {
   if constexpr (std::is_same_v<T, bool>) {
-    return Variant(v);
+    return Variant(V);
   } else if constexpr (std::is_enum_v<T>) {
-    return Variant(static_cast<std::int64_t>(v));
+    return Variant(static_cast<std::int64_t>(V));
   } else if constexpr (std::is_integral_v<T>) {
     if constexpr (sizeof(T) > 4 || std::is_same_v<T, std::uint32_t>)
-      return Variant(static_cast<std::int64_t>(v));
+      return Variant(static_cast<std::int64_t>(V));
     else
-      return Variant(static_cast<int>(v));
+      return Variant(static_cast<int>(V));
   } else if constexpr (std::is_floating_point_v<T>) {
-    return Variant(static_cast<double>(v));
+    return Variant(static_cast<double>(V));
   } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Variant>) {
-    return Variant(v);
+    return Variant(V);
   } else if constexpr (IsTSet<T>::value) {
-    return Variant(static_cast<std::int64_t>(v.Bits()));
+    return Variant(static_cast<std::int64_t>(V.Bits()));
   } else {
     static_assert(sizeof(T) == 0, "not a value property");
   }
 }
 
 template <class T>
-T FromVariant(const TTypeInfo* type, const Variant& v, const std::string& prop) {
+T FromVariant(const TTypeInfo* Type, const Variant& V, const std::string& Prop) {
   try {
     if constexpr (std::is_same_v<T, bool>) {
-      return v.AsBoolean();
+      return V.AsBoolean();
     } else if constexpr (std::is_enum_v<T>) {
-      return static_cast<T>(VariantToOrdinal(type, v, prop));
+      return static_cast<T>(VariantToOrdinal(Type, V, Prop));
     } else if constexpr (std::is_integral_v<T>) {
-      return static_cast<T>(v.AsInt64());
+      return static_cast<T>(V.AsInt64());
     } else if constexpr (std::is_floating_point_v<T>) {
-      return static_cast<T>(v.AsDouble());
+      return static_cast<T>(V.AsDouble());
     } else if constexpr (std::is_same_v<T, std::string>) {
-      return v.AsString();
+      return V.AsString();
     } else if constexpr (std::is_same_v<T, Variant>) {
-      return v;
+      return V;
     } else if constexpr (IsTSet<T>::value) {
-      return T::FromBits(VariantToSetBits(type, v, prop));
+      return T::FromBits(VariantToSetBits(Type, V, Prop));
     } else {
       static_assert(sizeof(T) == 0, "not a value property");
     }
   } catch (const std::exception& e) {
-    RaisePropertyValueError(prop, e.what());
+    RaisePropertyValueError(Prop, e.what());
   }
 }
 
@@ -317,48 +317,48 @@ T FromVariant(const TTypeInfo* type, const Variant& v, const std::string& prop) 
 template <class C>
 class TClassBuilder {
  public:
-  explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}
+  explicit TClassBuilder(TClassInfo& Info) : FInfo(Info) {}
 
   // A property with a getter and a setter (null for read-only). Getter and
   // setter may be members of an ancestor of C.
   template <class G, class S>
-  TClassBuilder& Prop(const char* name, G getter, S setter) {
+  TClassBuilder& Prop(const char* Name, G Getter, S Setter) {
     using T = typename kv_detail::GetterTraits<G>::Value;
     TPropInfo p;
-    p.Name = name;
+    p.Name = Name;
     p.Type = kv_detail::TypeInfoFor<T>();
     if constexpr (kv_detail::IsTEvent<T>::value) {
-      p.GetMethod = [getter](const TObject* o) {
-        return (static_cast<const C*>(o)->*getter)().Method();
+      p.GetMethod = [Getter](const TObject* o) {
+        return (static_cast<const C*>(o)->*Getter)().Method();
       };
       if constexpr (!std::is_null_pointer_v<S>)
-        p.SetMethod = [setter](TObject* o, TMethod m) {
-          (static_cast<C*>(o)->*setter)(T::FromMethod(m));
+        p.SetMethod = [Setter](TObject* o, TMethod m) {
+          (static_cast<C*>(o)->*Setter)(T::FromMethod(m));
         };
     } else if constexpr (std::is_pointer_v<T>) {
-      p.GetObject = [getter](const TObject* o) -> TObject* {
+      p.GetObject = [Getter](const TObject* o) -> TObject* {
         return const_cast<std::remove_cv_t<std::remove_pointer_t<T>>*>(
-            (static_cast<const C*>(o)->*getter)());
+            (static_cast<const C*>(o)->*Getter)());
       };
-      p.Get = [getter](const TObject* o) {
-        return kv_detail::PointerToVariant((static_cast<const C*>(o)->*getter)());
+      p.Get = [Getter](const TObject* o) {
+        return kv_detail::PointerToVariant((static_cast<const C*>(o)->*Getter)());
       };
       if constexpr (!std::is_null_pointer_v<S>) {
         auto cls = &std::remove_cv_t<std::remove_pointer_t<T>>::StaticClassInfo;
-        std::string prop = name;
-        p.SetObject = [setter, cls, prop](TObject* o, TObject* v) {
-          (static_cast<C*>(o)->*setter)(static_cast<T>(kv_detail::CheckObjectClass(v, cls, prop)));
+        std::string prop = Name;
+        p.SetObject = [Setter, cls, prop](TObject* o, TObject* v) {
+          (static_cast<C*>(o)->*Setter)(static_cast<T>(kv_detail::CheckObjectClass(v, cls, prop)));
         };
       }
     } else {
-      p.Get = [getter](const TObject* o) {
-        return kv_detail::ToVariant<T>((static_cast<const C*>(o)->*getter)());
+      p.Get = [Getter](const TObject* o) {
+        return kv_detail::ToVariant<T>((static_cast<const C*>(o)->*Getter)());
       };
       if constexpr (!std::is_null_pointer_v<S>) {
         const TTypeInfo* type = p.Type;
-        std::string prop = name;
-        p.Set = [setter, type, prop](TObject* o, const Variant& v) {
-          (static_cast<C*>(o)->*setter)(kv_detail::FromVariant<T>(type, v, prop));
+        std::string prop = Name;
+        p.Set = [Setter, type, prop](TObject* o, const Variant& v) {
+          (static_cast<C*>(o)->*Setter)(kv_detail::FromVariant<T>(type, v, prop));
         };
       }
     }
@@ -368,12 +368,12 @@ class TClassBuilder {
 
   // A published method, bindable by name to events of its signature.
   template <auto M>
-  TClassBuilder& Method(const char* name) {
+  TClassBuilder& Method(const char* Name) {
     using Traits = kv_detail::MemberFn<decltype(M)>;
     using Sig = typename Traits::Sig;
     using E = TEvent<Sig>;
     TMethodInfo m;
-    m.Name = name;
+    m.Name = Name;
     m.Signature = typeid(Sig).name();
     m.Code = reinterpret_cast<void*>(&E::template Thunk<M>);
     m.Adjust = [](TObject* o) -> void* {
@@ -386,30 +386,30 @@ class TClassBuilder {
 
   // A published component field (a pointer member of C to a component class).
   template <class F, class K>
-  TClassBuilder& Field(const char* name, F* K::*field) {
+  TClassBuilder& Field(const char* Name, F* K::*AField) {
     TFieldInfo f;
-    f.Name = name;
+    f.Name = Name;
     f.Type = &F::StaticClassInfo;
-    f.Set = [field](TObject* o, TComponent* c) -> bool {
+    f.Set = [AField](TObject* o, TComponent* c) -> bool {
       if (c == nullptr) {
-        static_cast<C*>(o)->*field = nullptr;
+        static_cast<C*>(o)->*AField = nullptr;
         return true;
       }
       F* typed = dynamic_cast<F*>(c);
       if (typed == nullptr) return false;
-      static_cast<C*>(o)->*field = typed;
+      static_cast<C*>(o)->*AField = typed;
       return true;
     };
-    f.Get = [field](const TObject* o) -> TComponent* { return static_cast<const C*>(o)->*field; };
+    f.Get = [AField](const TObject* o) -> TComponent* { return static_cast<const C*>(o)->*AField; };
     FInfo.AddField(std::move(f));
     return *this;
   }
 
   // Builds the description of C once (from C::StaticClassInfo).
-  static std::unique_ptr<const TClassInfo> Make(const char* name) {
+  static std::unique_ptr<const TClassInfo> Make(const char* Name) {
     const TClassInfo* parent = nullptr;
     if constexpr (!std::is_same_v<C, TObject>) parent = C::inherited::StaticClassInfo();
-    auto info = std::make_unique<TClassInfo>(name, parent);
+    auto info = std::make_unique<TClassInfo>(Name, parent);
     TClassBuilder<C> b(*info);
     if constexpr (std::is_base_of_v<TComponent, C> && !std::is_abstract_v<C> &&
                   std::is_constructible_v<C, TComponent*>) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 
 KV_IMPLEMENT_CLASS(TStrings) {
@@ -34,68 +35,56 @@ bool IsBlank(char c) { return c != '\0' && (unsigned char)c <= ' '; }
 
 // ---- TStrings -----------------------------------------------------------------
 
-void TStrings::Error(int index) {
-  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+void TStrings::Error(int Index) {
+  throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-void TStrings::Put(int index, const std::string& s) {
-  TObject* obj = GetObject(index);
-  BeginUpdate();
-  try {
-    Delete(index);
-    InsertObject(index, s, obj);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+void TStrings::Put(int Index, const std::string& S) {
+  TObject* obj = GetObject(Index);
+  TUpdateLock<TStrings> lock(this);
+  Delete(Index);
+  InsertObject(Index, S, obj);
 }
 
-TObject* TStrings::GetObject(int index) const {
-  if (index < 0 || index >= Count()) Error(index);
+TObject* TStrings::GetObject(int Index) const {
+  if (Index < 0 || Index >= Count()) Error(Index);
   return nullptr;
 }
 
-void TStrings::PutObject(int index, TObject*) {
-  if (index < 0 || index >= Count()) Error(index);
+void TStrings::PutObject(int Index, TObject*) {
+  if (Index < 0 || Index >= Count()) Error(Index);
 }
 
-void TStrings::InsertObject(int index, const std::string& s, TObject* AObject) {
-  Insert(index, s);
-  PutObject(index, AObject);
+void TStrings::InsertObject(int Index, const std::string& S, TObject* AObject) {
+  Insert(Index, S);
+  PutObject(Index, AObject);
 }
 
-int TStrings::Add(const std::string& s) { return AddObject(s, nullptr); }
+int TStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
 
-int TStrings::AddObject(const std::string& s, TObject* AObject) {
+int TStrings::AddObject(const std::string& S, TObject* AObject) {
   int index = Count();
-  InsertObject(index, s, AObject);
+  InsertObject(index, S, AObject);
   return index;
 }
 
-void TStrings::AddStrings(const TStrings* strings) {
-  if (strings == nullptr || strings->Count() == 0) return;
-  BeginUpdate();
-  try {
-    for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+void TStrings::AddStrings(const TStrings* AStrings) {
+  if (AStrings == nullptr || AStrings->Count() == 0) return;
+  TUpdateLock<TStrings> lock(this);
+  for (int i = 0; i < AStrings->Count(); ++i) AddObject(AStrings->Get(i), AStrings->GetObject(i));
 }
 
-int TStrings::IndexOf(std::string_view s) const {
+int TStrings::IndexOf(std::string_view S) const {
   for (int i = 0; i < Count(); ++i)
-    if (CompareStrings(Get(i), s) == 0) return i;
+    if (CompareStrings(Get(i), S) == 0) return i;
   return -1;
 }
 
-int TStrings::IndexOfName(std::string_view name) const {
+int TStrings::IndexOfName(std::string_view Name) const {
   for (int i = 0; i < Count(); ++i) {
     std::string line = Get(i);
     std::size_t at = line.find(FNameValueSeparator);
-    if (at != std::string::npos && CompareStrings(std::string_view(line).substr(0, at), name) == 0)
+    if (at != std::string::npos && CompareStrings(std::string_view(line).substr(0, at), Name) == 0)
       return i;
   }
   return -1;
@@ -107,67 +96,49 @@ int TStrings::IndexOfObject(const TObject* AObject) const {
   return -1;
 }
 
-void TStrings::Exchange(int index1, int index2) {
-  std::string s1 = Get(index1), s2 = Get(index2);
-  TObject* o1 = GetObject(index1);
-  TObject* o2 = GetObject(index2);
-  BeginUpdate();
-  try {
-    Put(index1, s2);
-    PutObject(index1, o2);
-    Put(index2, s1);
-    PutObject(index2, o1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+void TStrings::Exchange(int Index1, int Index2) {
+  std::string s1 = Get(Index1), s2 = Get(Index2);
+  TObject* o1 = GetObject(Index1);
+  TObject* o2 = GetObject(Index2);
+  TUpdateLock<TStrings> lock(this);
+  Put(Index1, s2);
+  PutObject(Index1, o2);
+  Put(Index2, s1);
+  PutObject(Index2, o1);
 }
 
-void TStrings::Move(int curIndex, int newIndex) {
-  if (curIndex == newIndex) return;
-  if (newIndex < 0 || newIndex >= Count()) Error(newIndex);
-  std::string s = Get(curIndex);
-  TObject* obj = GetObject(curIndex);
-  BeginUpdate();
-  try {
-    Delete(curIndex);
-    InsertObject(newIndex, s, obj);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+void TStrings::Move(int CurIndex, int NewIndex) {
+  if (CurIndex == NewIndex) return;
+  if (NewIndex < 0 || NewIndex >= Count()) Error(NewIndex);
+  std::string s = Get(CurIndex);
+  TObject* obj = GetObject(CurIndex);
+  TUpdateLock<TStrings> lock(this);
+  Delete(CurIndex);
+  InsertObject(NewIndex, s, obj);
 }
 
-bool TStrings::Equals(const TStrings* strings) const {
-  if (strings == nullptr || strings->Count() != Count()) return false;
+bool TStrings::Equals(const TStrings* AStrings) const {
+  if (AStrings == nullptr || AStrings->Count() != Count()) return false;
   for (int i = 0; i < Count(); ++i)
-    if (Get(i) != strings->Get(i)) return false;
+    if (Get(i) != AStrings->Get(i)) return false;
   return true;
 }
 
-void TStrings::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TStrings*>(source);
+void TStrings::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TStrings*>(Source);
   if (src == nullptr) {
-    TPersistent::Assign(source);
+    TPersistent::Assign(Source);
     return;
   }
   if (src == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    FDelimiter = src->FDelimiter;
-    FQuoteChar = src->FQuoteChar;
-    FNameValueSeparator = src->FNameValueSeparator;
-    FStrictDelimiter = src->FStrictDelimiter;
-    FLineBreak = src->FLineBreak;
-    AddStrings(src);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock<TStrings> lock(this);
+  Clear();
+  FDelimiter = src->FDelimiter;
+  FQuoteChar = src->FQuoteChar;
+  FNameValueSeparator = src->FNameValueSeparator;
+  FStrictDelimiter = src->FStrictDelimiter;
+  FLineBreak = src->FLineBreak;
+  AddStrings(src);
 }
 
 void TStrings::BeginUpdate() {
@@ -181,8 +152,8 @@ void TStrings::EndUpdate() {
 
 void TStrings::SetUpdateState(bool) {}
 
-int TStrings::CompareStrings(std::string_view a, std::string_view b) const {
-  return CompareText(a, b);
+int TStrings::CompareStrings(std::string_view A, std::string_view B) const {
+  return CompareText(A, B);
 }
 
 std::string TStrings::Text() const {
@@ -194,26 +165,20 @@ std::string TStrings::Text() const {
   return out;
 }
 
-void TStrings::SetText(std::string_view value) {
-  BeginUpdate();
-  try {
-    Clear();
-    std::size_t start = 0;
-    while (start < value.size()) {
-      std::size_t end = value.find_first_of("\r\n", start);
-      if (end == std::string_view::npos) {
-        Add(std::string(value.substr(start)));
-        break;
-      }
-      Add(std::string(value.substr(start, end - start)));
-      start = end + 1;
-      if (value[end] == '\r' && start < value.size() && value[start] == '\n') ++start;
+void TStrings::SetText(std::string_view Value) {
+  TUpdateLock<TStrings> lock(this);
+  Clear();
+  std::size_t start = 0;
+  while (start < Value.size()) {
+    std::size_t end = Value.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      Add(std::string(Value.substr(start)));
+      break;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
+    Add(std::string(Value.substr(start, end - start)));
+    start = end + 1;
+    if (Value[end] == '\r' && start < Value.size() && Value[start] == '\n') ++start;
   }
-  EndUpdate();
 }
 
 std::string TStrings::DelimitedText() const {
@@ -234,176 +199,155 @@ std::string TStrings::DelimitedText() const {
   return out;
 }
 
-void TStrings::SetDelimitedText(std::string_view value) {
+void TStrings::SetDelimitedText(std::string_view Value) {
   // Text ends at a zero byte, as the platform's zero-terminated text does.
-  std::size_t nul = value.find('\0');
-  if (nul != std::string_view::npos) value = value.substr(0, nul);
-  const std::size_t n = value.size();
+  std::size_t nul = Value.find('\0');
+  if (nul != std::string_view::npos) Value = Value.substr(0, nul);
+  const std::size_t n = Value.size();
   const bool strict = FStrictDelimiter;
   std::size_t p = 0;
   auto skipBlanks = [&] {
     if (!strict)
-      while (p < n && IsBlank(value[p])) ++p;
+      while (p < n && IsBlank(Value[p])) ++p;
   };
-  BeginUpdate();
-  try {
-    Clear();
-    skipBlanks();
-    while (p < n) {
-      std::string s;
-      if (value[p] == FQuoteChar) {
-        // Up to the closing quote (or the end); a doubled quote is one quote.
-        ++p;
-        while (p < n) {
-          if (value[p] == FQuoteChar) {
-            if (p + 1 < n && value[p + 1] == FQuoteChar) {
-              s += FQuoteChar;
-              p += 2;
-              continue;
-            }
-            ++p;
-            break;
+  TUpdateLock<TStrings> lock(this);
+  Clear();
+  skipBlanks();
+  while (p < n) {
+    std::string s;
+    if (Value[p] == FQuoteChar) {
+      // Up to the closing quote (or the end); a doubled quote is one quote.
+      ++p;
+      while (p < n) {
+        if (Value[p] == FQuoteChar) {
+          if (p + 1 < n && Value[p + 1] == FQuoteChar) {
+            s += FQuoteChar;
+            p += 2;
+            continue;
           }
-          s += value[p++];
+          ++p;
+          break;
         }
-      } else {
-        std::size_t start = p;
-        while (p < n && value[p] != FDelimiter && (strict || !IsBlank(value[p]))) ++p;
-        s.assign(value.substr(start, p - start));
+        s += Value[p++];
       }
-      Add(s);
-      skipBlanks();
-      if (p < n && value[p] == FDelimiter) {
-        if (p + 1 == n) Add("");  // a delimiter at the very end leaves an empty item
-        ++p;
-        skipBlanks();
-      }
+    } else {
+      std::size_t start = p;
+      while (p < n && Value[p] != FDelimiter && (strict || !IsBlank(Value[p]))) ++p;
+      s.assign(Value.substr(start, p - start));
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
+    Add(s);
+    skipBlanks();
+    if (p < n && Value[p] == FDelimiter) {
+      if (p + 1 == n) Add("");  // a delimiter at the very end leaves an empty item
+      ++p;
+      skipBlanks();
+    }
   }
-  EndUpdate();
 }
 
-namespace {
-// Sets comma-text settings on a list for the life of the scope.
-struct TCommaScope {
-  TStrings& L;
-  char Delimiter, Quote;
-  bool Strict;
-  explicit TCommaScope(TStrings& l)
-      : L(l), Delimiter(l.Delimiter()), Quote(l.QuoteChar()), Strict(l.StrictDelimiter()) {
-    L.SetDelimiter(',');
-    L.SetQuoteChar('"');
-    L.SetStrictDelimiter(false);
-  }
-  ~TCommaScope() {
-    L.SetDelimiter(Delimiter);
-    L.SetQuoteChar(Quote);
-    L.SetStrictDelimiter(Strict);
-  }
-};
-}  // namespace
-
+// Comma text is delimited text with ',' and '"' and blanks as separators,
+// whatever the list's own settings are; those come back afterwards.
 std::string TStrings::CommaText() const {
-  TCommaScope scope(const_cast<TStrings&>(*this));
+  auto* self = const_cast<TStrings*>(this);
+  TValueRestorer<char> delimiter(self->FDelimiter, ','), quote(self->FQuoteChar, '"');
+  TValueRestorer<bool> strict(self->FStrictDelimiter, false);
   return DelimitedText();
 }
 
-void TStrings::SetCommaText(std::string_view value) {
-  TCommaScope scope(*this);
-  SetDelimitedText(value);
+void TStrings::SetCommaText(std::string_view Value) {
+  TValueRestorer<char> delimiter(FDelimiter, ','), quote(FQuoteChar, '"');
+  TValueRestorer<bool> strict(FStrictDelimiter, false);
+  SetDelimitedText(Value);
 }
 
-std::string TStrings::Names(int index) const {
-  std::string line = Get(index);
+std::string TStrings::Names(int Index) const {
+  std::string line = Get(Index);
   std::size_t at = line.find(FNameValueSeparator);
   return at == std::string::npos ? std::string() : line.substr(0, at);
 }
 
-std::string TStrings::Values(std::string_view name) const {
-  int i = IndexOfName(name);
+std::string TStrings::Values(std::string_view Name) const {
+  int i = IndexOfName(Name);
   return i < 0 ? std::string() : ValueFromIndex(i);
 }
 
-void TStrings::SetValues(std::string_view name, const std::string& value) {
-  int i = IndexOfName(name);
-  if (value.empty()) {
+void TStrings::SetValues(std::string_view Name, const std::string& Value) {
+  int i = IndexOfName(Name);
+  if (Value.empty()) {
     if (i >= 0) Delete(i);
     return;
   }
-  std::string line = std::string(name) + FNameValueSeparator + value;
+  std::string line = std::string(Name) + FNameValueSeparator + Value;
   if (i < 0)
     Add(line);
   else
     Put(i, line);
 }
 
-std::string TStrings::ValueFromIndex(int index) const {
-  std::string line = Get(index);
+std::string TStrings::ValueFromIndex(int Index) const {
+  std::string line = Get(Index);
   std::size_t at = line.find(FNameValueSeparator);
   return at == std::string::npos ? std::string() : line.substr(at + 1);
 }
 
-void TStrings::SetValueFromIndex(int index, const std::string& value) {
-  if (value.empty()) {
-    Delete(index);
+void TStrings::SetValueFromIndex(int Index, const std::string& Value) {
+  if (Value.empty()) {
+    Delete(Index);
     return;
   }
-  std::string name = Names(index);
-  Put(index, name + FNameValueSeparator + value);
+  std::string name = Names(Index);
+  Put(Index, name + FNameValueSeparator + Value);
 }
 
 // ---- TStringList --------------------------------------------------------------
 
-void TStringList::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) Error(index);
+void TStringList::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= Count()) Error(Index);
 }
 
-std::string TStringList::Get(int index) const {
-  CheckIndex(index);
-  return FList[std::size_t(index)].S;
+std::string TStringList::Get(int Index) const {
+  CheckIndex(Index);
+  return FList[std::size_t(Index)].S;
 }
 
-void TStringList::Put(int index, const std::string& s) {
+void TStringList::Put(int Index, const std::string& S) {
   if (FSorted) SortedListError();
-  CheckIndex(index);
+  CheckIndex(Index);
   Changing();
-  FList[std::size_t(index)].S = s;
+  FList[std::size_t(Index)].S = S;
   Changed();
 }
 
-TObject* TStringList::GetObject(int index) const {
-  CheckIndex(index);
-  return FList[std::size_t(index)].Object;
+TObject* TStringList::GetObject(int Index) const {
+  CheckIndex(Index);
+  return FList[std::size_t(Index)].Object;
 }
 
-void TStringList::PutObject(int index, TObject* AObject) {
-  CheckIndex(index);
+void TStringList::PutObject(int Index, TObject* AObject) {
+  CheckIndex(Index);
   Changing();
-  FList[std::size_t(index)].Object = AObject;
+  FList[std::size_t(Index)].Object = AObject;
   Changed();
 }
 
-void TStringList::Insert(int index, const std::string& s) { InsertObject(index, s, nullptr); }
+void TStringList::Insert(int Index, const std::string& S) { InsertObject(Index, S, nullptr); }
 
-void TStringList::InsertObject(int index, const std::string& s, TObject* AObject) {
+void TStringList::InsertObject(int Index, const std::string& S, TObject* AObject) {
   if (FSorted) SortedListError();
-  if (index < 0 || index > Count()) Error(index);
-  InsertItem(index, s, AObject);
+  if (Index < 0 || Index > Count()) Error(Index);
+  InsertItem(Index, S, AObject);
 }
 
-void TStringList::InsertItem(int index, const std::string& s, TObject* AObject) {
+void TStringList::InsertItem(int Index, const std::string& S, TObject* AObject) {
   Changing();
-  FList.insert(FList.begin() + index, TItem{s, AObject});
+  FList.insert(FList.begin() + Index, TItem{S, AObject});
   Changed();
 }
 
-void TStringList::Delete(int index) {
-  CheckIndex(index);
+void TStringList::Delete(int Index) {
+  CheckIndex(Index);
   Changing();
-  FList.erase(FList.begin() + index);
+  FList.erase(FList.begin() + Index);
   Changed();
 }
 
@@ -414,78 +358,72 @@ void TStringList::Clear() {
   Changed();
 }
 
-int TStringList::AddObject(const std::string& s, TObject* AObject) {
+int TStringList::AddObject(const std::string& S, TObject* AObject) {
   int index = Count();
   if (FSorted) {
-    if (Find(s, index)) {
+    if (Find(S, index)) {
       if (FDuplicates == dupIgnore) return index;
       if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
     }
   }
-  InsertItem(index, s, AObject);
+  InsertItem(index, S, AObject);
   return index;
 }
 
-int TStringList::IndexOf(std::string_view s) const {
-  if (!FSorted) return TStrings::IndexOf(s);
+int TStringList::IndexOf(std::string_view S) const {
+  if (!FSorted) return TStrings::IndexOf(S);
   int index;
-  return Find(s, index) ? index : -1;
+  return Find(S, index) ? index : -1;
 }
 
-void TStringList::Exchange(int index1, int index2) {
-  CheckIndex(index1);
-  CheckIndex(index2);
-  if (index1 == index2) return;
+void TStringList::Exchange(int Index1, int Index2) {
+  CheckIndex(Index1);
+  CheckIndex(Index2);
+  if (Index1 == Index2) return;
   Changing();
-  std::swap(FList[std::size_t(index1)], FList[std::size_t(index2)]);
+  std::swap(FList[std::size_t(Index1)], FList[std::size_t(Index2)]);
   Changed();
 }
 
-void TStringList::Move(int curIndex, int newIndex) {
+void TStringList::Move(int CurIndex, int NewIndex) {
   // Refused before anything is removed: a sorted list has no place to move to.
   if (FSorted) SortedListError();
-  CheckIndex(curIndex);
-  CheckIndex(newIndex);
-  if (curIndex == newIndex) return;
+  CheckIndex(CurIndex);
+  CheckIndex(NewIndex);
+  if (CurIndex == NewIndex) return;
   Changing();
-  TItem item = std::move(FList[std::size_t(curIndex)]);
-  FList.erase(FList.begin() + curIndex);
-  FList.insert(FList.begin() + newIndex, std::move(item));
+  TItem item = std::move(FList[std::size_t(CurIndex)]);
+  FList.erase(FList.begin() + CurIndex);
+  FList.insert(FList.begin() + NewIndex, std::move(item));
   Changed();
 }
 
-void TStringList::Assign(TPersistent* source) {
-  if (auto* src = dynamic_cast<TStringList*>(source); src != nullptr && src != this) {
-    BeginUpdate();
-    try {
-      Clear();
-      // Settings first, so the lines arrive in the source's order and rules.
-      FSorted = src->FSorted;
-      FCaseSensitive = src->FCaseSensitive;
-      FDuplicates = src->FDuplicates;
-      TStrings::Assign(source);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+void TStringList::Assign(TPersistent* Source) {
+  if (auto* src = dynamic_cast<TStringList*>(Source); src != nullptr && src != this) {
+    TUpdateLock<TStrings> lock(this);
+    Clear();
+    // Settings first, so the lines arrive in the source's order and rules.
+    FSorted = src->FSorted;
+    FCaseSensitive = src->FCaseSensitive;
+    FDuplicates = src->FDuplicates;
+    TStrings::Assign(Source);
     return;
   }
-  TStrings::Assign(source);
+  TStrings::Assign(Source);
 }
 
-bool TStringList::Find(std::string_view s, int& index) const {
+bool TStringList::Find(std::string_view S, int& Index) const {
   // Lower bound: the first line not less than s.
   int lo = 0, hi = Count();
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
-    if (CompareStrings(FList[std::size_t(mid)].S, s) < 0)
+    if (CompareStrings(FList[std::size_t(mid)].S, S) < 0)
       lo = mid + 1;
     else
       hi = mid;
   }
-  index = lo;
-  return lo < Count() && CompareStrings(FList[std::size_t(lo)].S, s) == 0;
+  Index = lo;
+  return lo < Count() && CompareStrings(FList[std::size_t(lo)].S, S) == 0;
 }
 
 void TStringList::Sort() {
@@ -497,22 +435,22 @@ void TStringList::Sort() {
   Changed();
 }
 
-void TStringList::CustomSort(TStringListSortCompare compare) {
-  if (FSorted || Count() < 2 || compare == nullptr) return;
+void TStringList::CustomSort(TStringListSortCompare Compare) {
+  if (FSorted || Count() < 2 || Compare == nullptr) return;
   Changing();
-  QuickSort(0, Count() - 1, compare);
+  QuickSort(0, Count() - 1, Compare);
   Changed();
 }
 
-void TStringList::QuickSort(int l, int r, TStringListSortCompare compare) {
+void TStringList::QuickSort(int L, int R, TStringListSortCompare Compare) {
   // In place, because the comparison reads the lines through the list itself.
   int i;
   do {
-    i = l;
-    int j = r, p = l + (r - l) / 2;
+    i = L;
+    int j = R, p = L + (R - L) / 2;
     do {
-      while (i < r && compare(this, i, p) < 0) ++i;
-      while (j > l && compare(this, j, p) > 0) --j;
+      while (i < R && Compare(this, i, p) < 0) ++i;
+      while (j > L && Compare(this, j, p) > 0) --j;
       if (i <= j) {
         if (i != j) std::swap(FList[std::size_t(i)], FList[std::size_t(j)]);
         if (p == i)
@@ -523,20 +461,20 @@ void TStringList::QuickSort(int l, int r, TStringListSortCompare compare) {
         --j;
       }
     } while (i <= j);
-    if (l < j) QuickSort(l, j, compare);
-    l = i;
-  } while (i < r);
+    if (L < j) QuickSort(L, j, Compare);
+    L = i;
+  } while (i < R);
 }
 
-void TStringList::SetSorted(bool value) {
-  if (FSorted == value) return;
-  if (value) Sort();
-  FSorted = value;
+void TStringList::SetSorted(bool Value) {
+  if (FSorted == Value) return;
+  if (Value) Sort();
+  FSorted = Value;
 }
 
-void TStringList::SetCaseSensitive(bool value) {
-  if (FCaseSensitive == value) return;
-  FCaseSensitive = value;
+void TStringList::SetCaseSensitive(bool Value) {
+  if (FCaseSensitive == Value) return;
+  FCaseSensitive = Value;
   if (FSorted) {
     FSorted = false;
     Sort();
@@ -561,13 +499,13 @@ void TStringList::Changed() {
   }
 }
 
-void TStringList::SetUpdateState(bool updating) {
+void TStringList::SetUpdateState(bool Value) {
   bool changed = FChangedInUpdate;
   FChangingSent = false;
   FChangedInUpdate = false;
-  if (!updating && changed) Changed();
+  if (!Value && changed) Changed();
 }
 
-int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
-  return FCaseSensitive ? CompareStr(a, b) : CompareText(a, b);
+int TStringList::CompareStrings(std::string_view A, std::string_view B) const {
+  return FCaseSensitive ? CompareStr(A, B) : CompareText(A, B);
 }

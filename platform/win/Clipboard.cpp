@@ -1,5 +1,5 @@
-// The process-wide clipboard store of the headless backend, and the switch
-// to another backend (see Clipboard.h).
+// The process-wide clipboard store, and the switch to a backend's clipboard
+// (see Clipboard.h).
 #include "platform/win/Clipboard.h"
 
 #include <atomic>
@@ -34,12 +34,6 @@ class TProcessClipboard : public TClipboardBackend {
   bool FHasText = false;
 };
 
-// Never destroyed, so that static destructors elsewhere may still use it.
-TProcessClipboard& ProcessClipboard() {
-  static auto* store = new TProcessClipboard;
-  return *store;
-}
-
 std::atomic<TClipboardBackend*> installed{nullptr};
 
 TClipboardBackend& Current() {
@@ -48,6 +42,11 @@ TClipboardBackend& Current() {
 }
 
 }  // namespace
+
+TClipboardBackend& ProcessClipboard() {
+  static auto* store = new TProcessClipboard;  // never destroyed: static destructors elsewhere may still use it
+  return *store;
+}
 
 TClipboardBackend* SetClipboardBackend(TClipboardBackend* Backend) { return installed.exchange(Backend); }
 

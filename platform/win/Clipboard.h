@@ -1,6 +1,7 @@
-// Clipboard text. The headless backend keeps one text for the whole process;
-// a desktop backend puts the real clipboard behind the same calls by
-// installing its own TClipboardBackend.
+// Clipboard text. The process-wide store keeps one text for the whole
+// process (the default, and the headless backend's clipboard); a desktop
+// backend puts the real clipboard behind the same calls through its
+// services (platform/forms/Backend.h), which the forms layer installs here.
 #pragma once
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@ class TClipboardBackend {
   virtual void Clear() = 0;
 };
 
-// Installs the backend (not owned; null restores the process-wide store) and
-// answers the previous one (null when it was the process-wide store).
+// The process-wide store.
+TClipboardBackend& ProcessClipboard();
+// Installs the clipboard (not owned; null restores the process-wide store)
+// and answers the previous one (null when it was the process-wide store).
+// Called by the forms layer when a backend is installed.
 TClipboardBackend* SetClipboardBackend(TClipboardBackend* Backend);
 
 // Replaces the clipboard's content with the text (an empty text is still text).

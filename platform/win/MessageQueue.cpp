@@ -3,6 +3,7 @@
 // condition variable.
 #include "platform/win/MessageQueue.h"
 
+#include <pthread.h>
 #include <time.h>
 
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include "platform/win/WindowInternal.h"
 
 struct TThreadQueue {
+  pthread_t Owner = pthread_self();  // the thread whose queue it is
   std::mutex Lock;
   std::condition_variable Wake;
   std::deque<TMsg> Messages;
@@ -145,6 +147,9 @@ bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   m.time = GetTickCount();
   GetCursorPos(m.pt);
   kv_win::PostToQueue(*queue, m, false);
+  // The thread the message is for may sit in a backend's native wait, which the condition variable does not reach.
+  if (kv_win::WindowObserver.load(std::memory_order_relaxed) != nullptr && pthread_equal(queue->Owner, pthread_self()) == 0)
+    kv_win::NotifyQueueWake();
   return true;
 }
 

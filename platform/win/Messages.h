@@ -305,6 +305,15 @@ constexpr HWND HWND_BOTTOM = 1;
 constexpr HWND HWND_TOPMOST = -1;
 constexpr HWND HWND_NOTOPMOST = -2;
 
+// GetWindow, GetAncestor, ChildWindowFromPointEx.
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GA_PARENT = 1;
+constexpr UINT GA_ROOT = 2;
+constexpr UINT GA_ROOTOWNER = 3;
+constexpr UINT CWP_ALL = 0x0000;
+constexpr UINT CWP_SKIPINVISIBLE = 0x0001;
+constexpr UINT CWP_SKIPDISABLED = 0x0002;
+
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_MAXIMIZE = 3;

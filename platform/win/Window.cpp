@@ -1,18 +1,23 @@
 // The window table: handles, the parent/child tree, text, bounds, styles and
-// the procedure chain, plus the default behaviour of the standard classes
-// other than the edit (see Window.h). One lock guards the table so that other
-// threads can post to a window; procedures are always called outside it.
+// the procedure chain, the z-order of the top-level windows and the hit
+// tests, the observer's notifications, plus the default behaviour of the
+// standard classes other than the edit (see Window.h). One lock guards the
+// table so that other threads can post to a window; procedures and the
+// observer are always called outside it.
 #include "platform/win/Window.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
+#include "platform/base/SysUtils.h"
 #include "platform/win/EditModel.h"
+#include "platform/win/Input.h"
 #include "platform/win/MultiByte.h"
 #include "platform/win/WindowInternal.h"
 
@@ -25,6 +30,7 @@ struct TWindowRec {
   std::string ClassName;
   TWindowKind Kind = wkGeneric;
   HWND Parent = 0;
+  HWND Owner = 0;              // a popup's owner
   std::vector<HWND> Children;  // z-order, top first
   int ID = 0;
   DWORD Style = 0;
@@ -46,6 +52,7 @@ struct TWindowRec {
 struct TWindowTable {
   std::mutex Lock;
   std::unordered_map<HWND, std::unique_ptr<TWindowRec>> Windows;
+  std::vector<HWND> TopLevels;  // z-order, frontmost first; WS_EX_TOPMOST ones lead
   std::unordered_map<std::string, TWindowKind> Classes{{"EDIT", wkEdit},
                                                        {"COMBOBOX", wkComboBox},
                                                        {"LISTBOX", wkListBox},
@@ -58,13 +65,6 @@ struct TWindowTable {
 TWindowTable& Table() {
   static TWindowTable* table = new TWindowTable;
   return *table;
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
 }
 
 // Callers hold the table lock.
@@ -95,6 +95,38 @@ HWND NewHandleLocked() {
 
 const std::string& TextOf(const TWindowRec& r) { return r.Edit ? r.Edit->Text() : r.Text; }
 
+bool IsTopmost(const TWindowRec& r) { return (r.ExStyle & WS_EX_TOPMOST) != 0; }
+
+// Puts a top-level window into the z-order: after a given window, at the
+// bottom, or (HWND_TOP and unknown handles) in front of its band. Callers
+// hold the lock and have taken the window out of the list.
+void InsertTopLevelLocked(TWindowRec& r, HWND after) {
+  auto& list = Table().TopLevels;
+  if (after == HWND_BOTTOM) {
+    list.push_back(r.Handle);
+    return;
+  }
+  if (after != HWND_TOP) {
+    auto it = std::find(list.begin(), list.end(), after);
+    if (it != list.end()) {
+      list.insert(it + 1, r.Handle);
+      return;
+    }
+  }
+  auto front = list.begin();
+  if (!IsTopmost(r))
+    while (front != list.end() && IsTopmost(*FindLocked(*front))) ++front;
+  list.insert(front, r.Handle);
+}
+
+void Changed(HWND h, TWindowChange change) {
+  if (TWindowObserver* o = kv_win::WindowObserver.load(std::memory_order_acquire)) o->WindowChanged(h, change);
+}
+
+void ChangedIfTopLevel(const TWindowRec& r, TWindowChange change) {
+  if (r.Parent == 0) Changed(r.Handle, change);
+}
+
 void Notify(HWND h, WORD code) {
   const HWND parent = GetParent(h);
   if (parent != 0) SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), code), h);
@@ -113,6 +145,12 @@ std::shared_ptr<TThreadQueue> WindowQueue(HWND hWnd) {
 TEditModel* WindowEditModel(HWND hWnd) {
   TWindowRec* r = Find(hWnd);
   return r ? r->Edit.get() : nullptr;
+}
+
+std::atomic<TWindowObserver*> WindowObserver{nullptr};
+
+void NotifyQueueWake() {
+  if (TWindowObserver* o = WindowObserver.load(std::memory_order_acquire)) o->QueueWake();
 }
 
 bool WindowTableScreenOrigin(HWND hWnd, TPoint& Origin) {
@@ -136,8 +174,8 @@ TWndProc MakeWndProc(TWndProcFunction Proc, void* Data) {
 void RegisterWindowClass(std::string_view ClassName, std::string_view BaseClassName) {
   auto& t = Table();
   std::lock_guard<std::mutex> lock(t.Lock);
-  auto base = t.Classes.find(UpperAscii(BaseClassName));
-  t.Classes[UpperAscii(ClassName)] = base == t.Classes.end() ? wkGeneric : base->second;
+  auto base = t.Classes.find(UpperCase(BaseClassName));
+  t.Classes[UpperCase(ClassName)] = base == t.Classes.end() ? wkGeneric : base->second;
 }
 
 HWND CreateWindowEx(DWORD ExStyle, std::string_view ClassName, std::string_view WindowName,
@@ -156,9 +194,12 @@ HWND CreateWindowEx(DWORD ExStyle, std::string_view ClassName, std::string_view 
     h = NewHandleLocked();
     rec->Handle = h;
     rec->ClassName.assign(ClassName);
-    auto kind = t.Classes.find(UpperAscii(ClassName));
+    auto kind = t.Classes.find(UpperCase(ClassName));
     rec->Kind = kind == t.Classes.end() ? wkGeneric : kind->second;
-    rec->Parent = Parent;
+    // A popup given a parent is owned by it and stays top-level.
+    const bool owned = parent != nullptr && (Style & WS_POPUP) != 0 && (Style & WS_CHILD) == 0;
+    rec->Parent = owned ? 0 : Parent;
+    rec->Owner = owned ? Parent : 0;
     rec->ID = ID;
     rec->Style = Style;
     rec->ExStyle = ExStyle;
@@ -172,8 +213,12 @@ HWND CreateWindowEx(DWORD ExStyle, std::string_view ClassName, std::string_view 
     } else {
       rec->Text.assign(WindowName);
     }
-    if (parent != nullptr) parent->Children.push_back(h);
+    TWindowRec& r = *rec;
     t.Windows.emplace(h, std::move(rec));
+    if (r.Parent != 0)
+      parent->Children.push_back(h);
+    else
+      InsertTopLevelLocked(r, HWND_TOP);
   }
   const std::string className(ClassName), windowName(WindowName);
   TCreateStruct cs;
@@ -192,25 +237,40 @@ HWND CreateWindowEx(DWORD ExStyle, std::string_view ClassName, std::string_view 
     DestroyWindow(h);
     return 0;
   }
-  return IsWindow(h) ? h : 0;
+  TWindowRec* r = Find(h);
+  if (r == nullptr) return 0;
+  ChangedIfTopLevel(*r, wcCreated);
+  return h;
 }
 
 bool DestroyWindow(HWND hWnd) {
   TWindowRec* r = Find(hWnd);
   if (r == nullptr || r->Destroying) return false;
   r->Destroying = true;
+  // Owned popups go first, then the children, as the platform orders it.
+  std::vector<HWND> owned;
+  {
+    std::lock_guard<std::mutex> lock(Table().Lock);
+    for (HWND h : Table().TopLevels)
+      if (FindLocked(h)->Owner == hWnd) owned.push_back(h);
+  }
+  for (HWND h : owned) DestroyWindow(h);
   const std::vector<HWND> children = r->Children;
   for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyWindow(*it);
   kv_win::ForgetWindowInput(hWnd);
   SendMessage(hWnd, WM_DESTROY);
   SendMessage(hWnd, WM_NCDESTROY);
+  if (TWindowRec* still = Find(hWnd)) ChangedIfTopLevel(*still, wcDestroyed);
   std::unique_ptr<TWindowRec> dead;
   {
     std::lock_guard<std::mutex> lock(Table().Lock);
     auto& windows = Table().Windows;
     auto it = windows.find(hWnd);
     if (it == windows.end()) return true;
-    if (TWindowRec* parent = FindLocked(it->second->Parent)) std::erase(parent->Children, hWnd);
+    if (TWindowRec* parent = FindLocked(it->second->Parent))
+      std::erase(parent->Children, hWnd);
+    else
+      std::erase(Table().TopLevels, hWnd);
     dead = std::move(it->second);
     windows.erase(it);
   }
@@ -225,25 +285,61 @@ HWND GetParent(HWND hWnd) {
 }
 
 HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
-  std::lock_guard<std::mutex> lock(Table().Lock);
-  TWindowRec* child = FindLocked(hWndChild);
-  if (child == nullptr) return 0;
-  TWindowRec* parent = nullptr;
-  if (hWndNewParent != 0) {
-    parent = FindLocked(hWndNewParent);
-    if (parent == nullptr) return 0;
-    for (TWindowRec* p = parent; p != nullptr; p = FindLocked(p->Parent))
-      if (p == child) return 0;  // would make a cycle
+  HWND old = 0;
+  {
+    std::lock_guard<std::mutex> lock(Table().Lock);
+    TWindowRec* child = FindLocked(hWndChild);
+    if (child == nullptr) return 0;
+    TWindowRec* parent = nullptr;
+    if (hWndNewParent != 0) {
+      parent = FindLocked(hWndNewParent);
+      if (parent == nullptr) return 0;
+      for (TWindowRec* p = parent; p != nullptr; p = FindLocked(p->Parent))
+        if (p == child) return 0;  // would make a cycle
+    }
+    old = child->Parent;
+    if (TWindowRec* oldParent = FindLocked(old))
+      std::erase(oldParent->Children, hWndChild);
+    else
+      std::erase(Table().TopLevels, hWndChild);
+    child->Parent = hWndNewParent;
+    if (parent != nullptr) {
+      parent->Children.push_back(hWndChild);
+      child->Owner = 0;
+    } else {
+      InsertTopLevelLocked(*child, HWND_TOP);
+    }
   }
-  const HWND old = child->Parent;
-  if (TWindowRec* oldParent = FindLocked(old)) std::erase(oldParent->Children, hWndChild);
-  child->Parent = hWndNewParent;
-  if (parent != nullptr) parent->Children.push_back(hWndChild);
+  // For the backend a window that gains or loses its parent comes or goes.
+  if ((old == 0) != (hWndNewParent == 0)) Changed(hWndChild, hWndNewParent == 0 ? wcCreated : wcDestroyed);
   return old;
+}
+
+HWND GetWindow(HWND hWnd, UINT Cmd) {
+  TWindowRec* r = Find(hWnd);
+  return r != nullptr && Cmd == GW_OWNER ? r->Owner : 0;
+}
+
+HWND GetAncestor(HWND hWnd, UINT Flags) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  TWindowRec* r = FindLocked(hWnd);
+  if (r == nullptr) return 0;
+  switch (Flags) {
+    case GA_PARENT: return r->Parent;
+    case GA_ROOT:
+    case GA_ROOTOWNER:
+      for (;;) {
+        while (r->Parent != 0) r = FindLocked(r->Parent);
+        if (Flags != GA_ROOTOWNER || r->Owner == 0) return r->Handle;
+        r = FindLocked(r->Owner);
+      }
+    default: return 0;
+  }
 }
 
 std::vector<HWND> GetChildWindows(HWND hWndParent) {
   std::lock_guard<std::mutex> lock(Table().Lock);
+  if (hWndParent == 0) return Table().TopLevels;
   TWindowRec* r = FindLocked(hWndParent);
   return r ? r->Children : std::vector<HWND>{};
 }
@@ -322,12 +418,19 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (r->Kind == wkEdit) {
     bool handled = false;
     const LRESULT result = kv_win::EditDefProc(hWnd, Msg, wParam, lParam, handled);
-    if (handled) return result;
+    if (handled) {
+      if (Msg == WM_SETTEXT) ChangedIfTopLevel(*r, wcRetitled);
+      return result;
+    }
   }
   switch (Msg) {
-    case WM_SETTEXT:
-      r->Text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+    case WM_SETTEXT: {
+      const char* text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+      if (r->Text == text) return 1;
+      r->Text = text;
+      ChangedIfTopLevel(*r, wcRetitled);
       return 1;
+    }
     case WM_GETTEXT: {
       if (wParam == 0 || lParam == 0) return 0;
       const std::string& text = TextOf(*r);
@@ -416,10 +519,14 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
   TWindowPos wp{hWnd, hWndInsertAfter, X, Y, cx, cy, Flags};
   if ((Flags & SWP_NOSENDCHANGING) == 0) SendMessage(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
   TRect frame;
+  bool topLevel = false, moved = false, sized = false, raised = false;
+  DWORD wasStyle = 0, isStyle = 0;
   {
     std::lock_guard<std::mutex> lock(Table().Lock);
     TWindowRec* r = FindLocked(hWnd);
     if (r == nullptr) return false;
+    const TRect before = r->Bounds;
+    wasStyle = r->Style;
     if ((wp.flags & SWP_NOMOVE) == 0) OffsetRect(r->Bounds, wp.x - r->Bounds.Left, wp.y - r->Bounds.Top);
     if ((wp.flags & SWP_NOSIZE) == 0) {
       r->Bounds.Right = r->Bounds.Left + std::max(0, wp.cx);
@@ -427,6 +534,7 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     }
     if ((wp.flags & SWP_SHOWWINDOW) != 0) r->Style |= WS_VISIBLE;
     if ((wp.flags & SWP_HIDEWINDOW) != 0) r->Style &= ~WS_VISIBLE;
+    isStyle = r->Style;
     TWindowRec* parent = FindLocked(r->Parent);
     if ((wp.flags & SWP_NOZORDER) == 0 && parent != nullptr) {
       auto& siblings = parent->Children;
@@ -438,7 +546,20 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         siblings.insert(after + 1, hWnd);
       else
         siblings.insert(siblings.begin(), hWnd);  // HWND_TOP, topmost and unknown handles
+    } else if ((wp.flags & SWP_NOZORDER) == 0 && r->Parent == 0) {
+      HWND after = wp.hwndInsertAfter;
+      if (after == HWND_TOPMOST) r->ExStyle |= WS_EX_TOPMOST;
+      if (after == HWND_NOTOPMOST || after == HWND_BOTTOM) r->ExStyle &= ~WS_EX_TOPMOST;
+      if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) after = HWND_TOP;
+      auto& list = Table().TopLevels;
+      const auto was = std::find(list.begin(), list.end(), hWnd) - list.begin();
+      std::erase(list, hWnd);
+      InsertTopLevelLocked(*r, after);
+      raised = std::find(list.begin(), list.end(), hWnd) - list.begin() < was;
     }
+    topLevel = r->Parent == 0;
+    moved = r->Bounds.Left != before.Left || r->Bounds.Top != before.Top;
+    sized = r->Bounds.Width() != before.Width() || r->Bounds.Height() != before.Height();
     wp.x = r->Bounds.Left;
     wp.y = r->Bounds.Top;
     wp.cx = r->Bounds.Width();
@@ -447,6 +568,12 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
   }
   if ((wp.flags & SWP_FRAMECHANGED) != 0) SendMessage(hWnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&frame));
   SendMessage(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (topLevel && IsWindow(hWnd)) {
+    if (moved) Changed(hWnd, wcMoved);
+    if (sized) Changed(hWnd, wcResized);
+    if ((wasStyle & WS_VISIBLE) != (isStyle & WS_VISIBLE)) Changed(hWnd, (isStyle & WS_VISIBLE) ? wcShown : wcHidden);
+    if (raised) Changed(hWnd, wcRaised);
+  }
   return true;
 }
 
@@ -485,6 +612,7 @@ bool ShowWindow(HWND hWnd, int CmdShow) {
   if (was != show) {
     r->Style = show ? (r->Style | WS_VISIBLE) : (r->Style & ~WS_VISIBLE);
     SendMessage(hWnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
+    if (TWindowRec* still = Find(hWnd)) ChangedIfTopLevel(*still, show ? wcShown : wcHidden);
   }
   return was;
 }
@@ -505,6 +633,7 @@ bool EnableWindow(HWND hWnd, bool Enable) {
   if (wasDisabled == Enable) {
     r->Style = Enable ? (r->Style & ~WS_DISABLED) : (r->Style | WS_DISABLED);
     SendMessage(hWnd, WM_ENABLE, Enable ? 1 : 0, 0);
+    if (TWindowRec* still = Find(hWnd)) ChangedIfTopLevel(*still, Enable ? wcEnabled : wcDisabled);
   }
   return wasDisabled;
 }
@@ -518,3 +647,54 @@ int WindowCount() {
   std::lock_guard<std::mutex> lock(Table().Lock);
   return static_cast<int>(Table().Windows.size());
 }
+
+// --- hit tests ------------------------------------------------------------------------
+
+HWND ChildWindowFromPointEx(HWND hWndParent, TPoint Point, UINT Flags) {
+  std::lock_guard<std::mutex> lock(Table().Lock);
+  TWindowRec* r = FindLocked(hWndParent);
+  if (r == nullptr || !PtInRect(Rect(0, 0, r->Bounds.Width(), r->Bounds.Height()), Point)) return 0;
+  for (HWND h : r->Children) {
+    const TWindowRec* c = FindLocked(h);
+    if ((Flags & CWP_SKIPINVISIBLE) != 0 && (c->Style & WS_VISIBLE) == 0) continue;
+    if ((Flags & CWP_SKIPDISABLED) != 0 && (c->Style & WS_DISABLED) != 0) continue;
+    if (PtInRect(c->Bounds, Point)) return h;
+  }
+  return hWndParent;
+}
+
+HWND ChildWindowFromPoint(HWND hWndParent, TPoint Point) { return ChildWindowFromPointEx(hWndParent, Point, CWP_ALL); }
+
+HWND WindowFromPoint(TPoint Point) {
+  HWND top = 0;
+  {
+    std::lock_guard<std::mutex> lock(Table().Lock);
+    for (HWND h : Table().TopLevels) {
+      const TWindowRec* r = FindLocked(h);
+      if ((r->Style & WS_VISIBLE) != 0 && PtInRect(r->Bounds, Point)) {
+        top = h;
+        break;
+      }
+    }
+  }
+  if (top == 0) return 0;
+  // The client origin may lie inside a frame the window table does not know of.
+  TPoint p = Point;
+  if (!ScreenToClient(top, p)) return 0;
+  return DeepestChildFromPoint(top, p);
+}
+
+HWND DeepestChildFromPoint(HWND hWndParent, TPoint& Point) {
+  HWND at = hWndParent;
+  for (;;) {
+    const HWND child = ChildWindowFromPointEx(at, Point, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+    if (child == 0 || child == at) return at;
+    TRect b;
+    GetWindowBounds(child, b);
+    Point.X -= b.Left;
+    Point.Y -= b.Top;
+    at = child;
+  }
+}
+
+TWindowObserver* SetWindowObserver(TWindowObserver* Observer) { return kv_win::WindowObserver.exchange(Observer); }

@@ -10,6 +10,15 @@
 // the small state listed at DefWindowProc. Windows live on the thread that
 // created them (other threads may only post to them); SendMessage calls the
 // procedure on the calling thread.
+//
+// Windows without a parent are top-level: forms, the application window and
+// popups. A popup (WS_POPUP without WS_CHILD) created with a parent handle
+// has that window as its owner instead: it stays top-level, dies with its
+// owner and is answered by GetWindow(GW_OWNER). Top-level windows keep a
+// z-order of their own, WS_EX_TOPMOST ones above the rest. Whatever shows
+// windows on a screen (the backend) follows the top-level ones through the
+// window observer: the table tells it of every creation, showing, hiding,
+// move, resize, retitling, enabling, disabling, raising and destruction.
 #pragma once
 #include <string>
 #include <string_view>
@@ -64,13 +73,20 @@ HWND CreateWindowEx(DWORD ExStyle, std::string_view ClassName, std::string_view 
 bool DestroyWindow(HWND hWnd);
 // Whether hWnd names a live window (true also during its WM_DESTROY).
 bool IsWindow(HWND hWnd);
-// The parent window, or 0 for a top-level or invalid window.
+// The parent window, or 0 for a top-level or invalid window (an owned popup included).
 HWND GetParent(HWND hWnd);
+// GW_OWNER: the owner of a popup (0 for other windows); 0 for other commands or an invalid handle.
+HWND GetWindow(HWND hWnd, UINT Cmd);
+// GA_PARENT: the parent; GA_ROOT: the top-level window at the end of the
+// parent chain (hWnd itself when it is top-level); GA_ROOTOWNER: from the
+// root on to its owner's root, and so on to the last. 0 for an invalid handle or command.
+HWND GetAncestor(HWND hWnd, UINT Flags);
 // Moves the window under a new parent (0: top level), at the bottom of the
 // new siblings; answers the old parent, or 0 when either handle is invalid
 // or the new parent is the window or one of its descendants.
 HWND SetParent(HWND hWndChild, HWND hWndNewParent);
-// The direct children in z-order, top first (creation order unless moved).
+// The direct children in z-order, top first (creation order unless moved);
+// for 0 the top-level windows, frontmost first (a new one in front of its band).
 std::vector<HWND> GetChildWindows(HWND hWndParent);
 // Whether hWnd is Parent itself or a descendant of it.
 bool IsChild(HWND hWndParent, HWND hWnd);
@@ -96,8 +112,9 @@ LRESULT CallWindowProc(TWndProc PrevProc, HWND hWnd, UINT Msg, WPARAM wParam, LP
 //    (WParam: buffer size with the terminating 0, LParam: char*; answers the
 //    bytes copied, never splitting a character), WM_GETTEXTLENGTH; WM_CLOSE destroys the window.
 //  - "EDIT": the editing of EditModel.h through WM_CHAR, WM_KEYDOWN (Delete,
-//    Left, Right, Home, End, with Shift extending; Shift+Delete, Shift+Insert,
-//    Ctrl+Insert), WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, EM_SETSEL, EM_GETSEL,
+//    Left, Right, Home, End, with Shift extending), WM_CUT, WM_COPY, WM_PASTE
+//    (which the clipboard keys Ctrl+X, Ctrl+C, Ctrl+V, Shift+Delete,
+//    Ctrl+Insert, Shift+Insert send to the edit), WM_CLEAR, EM_SETSEL, EM_GETSEL,
 //    EM_REPLACESEL, EM_SETREADONLY, EM_LIMITTEXT, EM_GETLIMITTEXT, WM_GETDLGCODE;
 //    every change of the text sends WM_COMMAND(MAKEWPARAM(ID, EN_CHANGE), hWnd) to the parent.
 //  - "COMBOBOX": CB_SETDROPPEDWIDTH/CB_GETDROPPEDWIDTH (never narrower than
@@ -117,7 +134,9 @@ std::string GetWindowText(HWND hWnd);
 int GetWindowTextLength(HWND hWnd);
 
 // Moves, sizes and re-stacks the window as the flags allow (SWP_NOMOVE,
-// SWP_NOSIZE, SWP_NOZORDER; InsertAfter HWND_TOP, HWND_BOTTOM or a sibling),
+// SWP_NOSIZE, SWP_NOZORDER; InsertAfter HWND_TOP, HWND_BOTTOM or a sibling;
+// for a top-level window also HWND_TOPMOST and HWND_NOTOPMOST, which set and
+// clear WS_EX_TOPMOST, and HWND_BOTTOM clears it),
 // shows or hides it (SWP_SHOWWINDOW, SWP_HIDEWINDOW), and sends
 // WM_WINDOWPOSCHANGING (unless SWP_NOSENDCHANGING), WM_NCCALCSIZE when
 // SWP_FRAMECHANGED, then WM_WINDOWPOSCHANGED, each with a TWindowPos* as LParam.
@@ -144,3 +163,57 @@ bool IsWindowEnabled(HWND hWnd);
 
 // Number of live windows of this process (for leak checks in tests).
 int WindowCount();
+
+// --- hit tests -------------------------------------------------------------------
+
+// The direct child of hWndParent whose rectangle holds Point (client
+// coordinates of hWndParent), topmost first, leaving out hidden children
+// (their own WS_VISIBLE) with CWP_SKIPINVISIBLE and disabled ones with
+// CWP_SKIPDISABLED; hWndParent itself when no child holds the point; 0 when
+// the point lies outside hWndParent's client area or the handle is invalid.
+HWND ChildWindowFromPointEx(HWND hWndParent, TPoint Point, UINT Flags);
+// ChildWindowFromPointEx with CWP_ALL: hidden and disabled children count.
+HWND ChildWindowFromPoint(HWND hWndParent, TPoint Point);
+// The deepest visible, enabled descendant of hWndParent under Point (client
+// coordinates of hWndParent), found child by child as mouse input finds it;
+// Point is moved into that window's client coordinates. hWndParent itself
+// when no child holds the point (also when the point lies outside it).
+HWND DeepestChildFromPoint(HWND hWndParent, TPoint& Point);
+// The window under the screen point, as mouse input finds it: the frontmost
+// visible top-level window whose rectangle holds the point, then down
+// through its visible, enabled children (a disabled child leaves the point to
+// its parent). A disabled top-level window is answered as it is; 0 when no
+// top-level window holds the point.
+HWND WindowFromPoint(TPoint Point);
+
+// --- the window observer ---------------------------------------------------------
+
+// What happened to a top-level window.
+enum TWindowChange {
+  wcCreated,    // made (after WM_CREATE), or become top-level by SetParent
+  wcShown,      // WS_VISIBLE set
+  wcHidden,     // WS_VISIBLE cleared
+  wcMoved,      // its position changed
+  wcResized,    // its size changed
+  wcRetitled,   // its text changed
+  wcEnabled,    // WS_DISABLED cleared
+  wcDisabled,   // WS_DISABLED set
+  wcRaised,     // brought to the front of its band
+  wcDestroyed,  // going away (after WM_NCDESTROY, while the handle is still valid), or given a parent
+};
+
+// Whoever shows top-level windows (the backend, through the forms layer).
+class TWindowObserver {
+ public:
+  virtual ~TWindowObserver() = default;
+  // Called on the window's thread after the change; the table already holds
+  // the new state. Never called with the table locked.
+  virtual void WindowChanged(HWND hWnd, TWindowChange Change) = 0;
+  // A message was posted into the queue of another thread (a worker posting
+  // to the user-interface thread). Called on the posting thread.
+  virtual void QueueWake() = 0;
+};
+
+// Installs the observer (not owned; null: none) and answers the previous one.
+// The forms layer points it at the installed backend (see Backend.h).
+TWindowObserver* SetWindowObserver(TWindowObserver* Observer);

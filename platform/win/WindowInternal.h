@@ -2,11 +2,13 @@
 // input state and the standard-class behaviours tell each other. Not for use
 // outside this folder.
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "platform/win/Messages.h"
 
 class TEditModel;
+class TWindowObserver;
 struct TThreadQueue;
 
 namespace kv_win {
@@ -22,6 +24,11 @@ void PostToQueue(TThreadQueue& queue, const TMsg& msg, bool AtFront);
 TEditModel* WindowEditModel(HWND hWnd);
 // Default behaviour of "EDIT" windows; Handled is false for messages it leaves to the generic part.
 LRESULT EditDefProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool& Handled);
+
+// The installed window observer (null: none), read on every post.
+extern std::atomic<TWindowObserver*> WindowObserver;
+// Tells the window observer that a message went into another thread's queue.
+void NotifyQueueWake();
 
 // Called by DestroyWindow for each window that goes away: drops focus and capture.
 void ForgetWindowInput(HWND hWnd);

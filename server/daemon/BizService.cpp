@@ -9,7 +9,7 @@
 
 #include "platform/base/ScopeGuard.h"
 #include "server/Sessions.h"
-#include "server/daemon/BizProtocol.h"
+#include "server/protocol/BizProtocol.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "server/daemon/BizProtocol.h"
+#include "server/protocol/BizProtocol.h"
 
 namespace {
 

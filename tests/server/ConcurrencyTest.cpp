@@ -2,6 +2,7 @@
 // processes (or two network services) would, and two threads with their own
 // connections: every add succeeds, none is lost, dates both add are stored
 // once.
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "server/ServerDates.h"
+#include "server/SqliteDb.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -84,5 +86,34 @@ TEST_P(Concurrency, TwoConnectionsInOneProcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, Concurrency, EveryStorage(), StorageName);
+
+// The page cache is SQLite's.
+using PageCache = ServerTest;
+
+// Another connection's writes make the server drop its cached pages; they go
+// back to the process's page pool, never to the heap (which would shrink and
+// grow again around every small write).
+TEST_F(PageCache, CachedPagesOfEveryConnectionComeFromThePool) {
+  const std::string file = FFolder.File("kv.db");
+  TBusinessServer server;
+  TServerOptions options;
+  options.SeedDemoData = false;
+  ASSERT_TRUE(server.Open(file, options));
+  const TLoginResult login = server.OpenTrustedSession("alice");
+  ASSERT_TRUE(login.Ok);
+  TSqliteDb other;
+  other.Open(file);
+  for (int i = 0; i < 5; ++i) {
+    other.Exec("DELETE FROM qavin_plus");
+    ASSERT_GT(server.Call(login.Session, "QAVIN_PLUS_ADD", PeriodicAdd(1001, 1, 2, "2016-01-01", "2025-12-31", 15, 0))
+                  .Result,
+              0);
+  }
+  sqlite3_int64 used = 0, usedPeak = 0, heap = 0, heapPeak = 0;
+  sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &used, &usedPeak, 0);
+  sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &heap, &heapPeak, 0);
+  EXPECT_GT(usedPeak, 0);
+  EXPECT_EQ(heapPeak, 0) << "bytes of cached pages taken from the heap";
+}
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "server/daemon/BizProtocol.h"
+#include "server/protocol/BizProtocol.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The network transport: business calls and logins go over HTTP(S) to the
 // network business service kvbizd (its protocol is in
-// server/daemon/BizProtocol.h). It lives in its own library (kvNet), so that
+// server/protocol/BizProtocol.h). It lives in its own library (kvNet), so that
 // the framework and the in-process transport never link the HTTP and TLS
 // libraries. A call never hangs: connecting and each call have their time,
 // and a network failure is a failed call (kvCallFailed) with a message for

@@ -1,13 +1,14 @@
 // The headless backend and the input injection of tests.
 #include "platform/backend/headless/Headless.h"
 
-#include <iterator>
 #include <memory>
 #include <utility>
 
 #include "platform/base/Exceptions.h"
+#include "platform/controls/PopupMenuWindow.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/InputSynthesis.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/WinControl.h"
 #include "platform/graphics/FontMetrics.h"
@@ -21,6 +22,7 @@ namespace {
 [[maybe_unused]] const bool kRegistered = (RegisterDefaultBackend([] { return std::make_unique<THeadlessBackend>(); }), true);
 
 }  // namespace
+
 
 // --- THeadlessBackend ------------------------------------------------------------------
 
@@ -44,7 +46,13 @@ TRect THeadlessBackend::FormFrame(TFormBorderStyle BorderStyle) const {
   return Rect(0, 0, 0, 0);
 }
 
-int THeadlessBackend::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
+// --- THeadlessServices -----------------------------------------------------------------
+
+TClipboardBackend& THeadlessServices::Clipboard() { return ProcessClipboard(); }
+
+const TFontMetrics& THeadlessServices::Metrics() const { return FMetrics; }
+
+int THeadlessServices::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
   int answer = IDOK;
   if (!FAnswers.empty()) {
     answer = FAnswers.front();
@@ -52,6 +60,15 @@ int THeadlessBackend::MessageBox(const std::string& Text, const std::string& Cap
   }
   FBoxes.push_back(TMessageBoxRecord{Text, Caption, Flags, answer});
   return answer;
+}
+
+THeadlessServices::THeadlessServices() = default;
+
+THeadlessServices::~THeadlessServices() = default;
+
+void THeadlessServices::PopupMenu(TPopupMenu* Menu, int X, int Y) {
+  if (FMenuWindow == nullptr) FMenuWindow.reset(new TPopupMenuWindow(nullptr));
+  FMenuWindow->Popup(Menu, X, Y);
 }
 
 TModalHook THeadlessBackend::SetModalHook(TModalHook Hook) {
@@ -76,7 +93,8 @@ namespace Headless {
 
 namespace {
 
-// The window that takes mouse input for Control, and the point in its client coordinates.
+// The window that takes mouse input for Control, and the point in its client
+// coordinates: a control without a window gets it through its parent's.
 bool mouseTarget(TControl* Control, int X, int Y, HWND& Wnd, TPoint& P) {
   if (Control == nullptr) return false;
   TControl* c = Control;
@@ -88,109 +106,30 @@ bool mouseTarget(TControl* Control, int X, int Y, HWND& Wnd, TPoint& P) {
     c = c->Parent();
   }
   Wnd = static_cast<TWinControl*>(c)->Handle();
-  HWND capture = GetCapture();
-  if (capture != 0 && capture != Wnd) {
-    ClientToScreen(Wnd, P);
-    ScreenToClient(capture, P);
-    Wnd = capture;
-  }
   return Wnd != 0;
 }
 
-bool enabledChain(HWND Wnd) {
-  for (HWND h = Wnd; h != 0; h = GetParent(h))
-    if (!IsWindowEnabled(h)) return false;
-  return true;
-}
-
-// A click on an inactive form brings it forward first, as the window manager does.
-void activateFormOf(TControl* Control) {
-  TCustomForm* form = GetParentForm(Control);
-  if (form != nullptr && !form->Active() && form->Showing() && form->Enabled()) form->SetFocus();
-}
-
-WPARAM modifierKeys(TShiftState Shift) {
-  WPARAM k = 0;
-  if (Shift.Contains(ssShift)) k |= MK_SHIFT;
-  if (Shift.Contains(ssCtrl)) k |= MK_CONTROL;
-  return k;
-}
-
-WPARAM heldButtons() {
-  WPARAM k = 0;
-  if (GetKeyState(VK_LBUTTON) < 0) k |= MK_LBUTTON;
-  if (GetKeyState(VK_RBUTTON) < 0) k |= MK_RBUTTON;
-  if (GetKeyState(VK_MBUTTON) < 0) k |= MK_MBUTTON;
-  return k;
-}
-
-int buttonKey(TMouseButton b) { return b == mbLeft ? VK_LBUTTON : b == mbRight ? VK_RBUTTON : VK_MBUTTON; }
-
-// Holds the modifier keys of Shift while a mouse message is handled.
-struct THeldModifiers {
-  explicit THeldModifiers(TShiftState Shift) {
-    for (auto [item, vk] : {std::pair{ssShift, int(VK_SHIFT)}, {ssCtrl, int(VK_CONTROL)}, {ssAlt, int(VK_MENU)}})
-      if (Shift.Contains(item) && GetKeyState(vk) >= 0) {
-        SetKeyState(vk, true);
-        Held.push_back(vk);
-      }
-  }
-  ~THeldModifiers() {
-    for (int vk : Held) SetKeyState(vk, false);
-  }
-  std::vector<int> Held;
-};
-
-bool postMouse(TControl* Control, UINT Msg, int ButtonKey, bool Down, TShiftState Shift, int X, int Y) {
+template <class F>
+bool mouse(TControl* Control, int X, int Y, F Input) {
   HWND wnd;
   TPoint p;
-  if (!mouseTarget(Control, X, Y, wnd, p)) return false;
-  if (!enabledChain(wnd)) return false;
-  if (Down) activateFormOf(Control);
-  TPoint screen = p;
-  ClientToScreen(wnd, screen);
-  SetCursorPos(screen.X, screen.Y);
-  THeldModifiers held(Shift);
-  if (ButtonKey != 0) SetKeyState(ButtonKey, Down);
-  PostMessage(wnd, Msg, modifierKeys(Shift) | heldButtons(), MAKELPARAM(static_cast<WORD>(p.X), static_cast<WORD>(p.Y)));
+  if (!mouseTarget(Control, X, Y, wnd, p) || !Input(wnd, p)) return false;
   Pump();
   return true;
 }
 
-HWND keyTarget() {
-  HWND focus = GetFocus();
-  if (focus != 0) return focus;
-  TCustomForm* form = Screen()->ActiveForm();
-  return form != nullptr && form->HandleAllocated() ? form->Handle() : 0;
-}
-
-bool altHeld(TShiftState Shift) { return Shift.Contains(ssAlt) || GetKeyState(VK_MENU) < 0; }
-
-void postKey(HWND Wnd, WORD Key, bool Down, bool Alt) {
-  LPARAM data = 1;
-  if (Alt) data |= LPARAM(1) << 29;
-  if (!Down) data |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
-  bool sys = Alt || Key == VK_MENU || Key == VK_F10;
-  UINT msg = Down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  PostMessage(Wnd, msg, Key, data);
-}
-
-const std::pair<TShiftStateItem, WORD> kModifiers[] = {{ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
-
 }  // namespace
 
 bool MouseDown(TControl* Control, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  UINT msg = Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-  return postMouse(Control, msg, buttonKey(Button), true, Shift, X, Y);
+  return mouse(Control, X, Y, [&](HWND w, TPoint p) { return InputSynthesis::MouseDown(w, p, Button, Shift); });
 }
 
 bool MouseUp(TControl* Control, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  UINT msg = Button == mbLeft ? WM_LBUTTONUP : Button == mbRight ? WM_RBUTTONUP : WM_MBUTTONUP;
-  return postMouse(Control, msg, buttonKey(Button), false, Shift, X, Y);
+  return mouse(Control, X, Y, [&](HWND w, TPoint p) { return InputSynthesis::MouseUp(w, p, Button, Shift); });
 }
 
 bool MouseMove(TControl* Control, TShiftState Shift, int X, int Y) {
-  return postMouse(Control, WM_MOUSEMOVE, 0, false, Shift, X, Y);
+  return mouse(Control, X, Y, [&](HWND w, TPoint p) { return InputSynthesis::MouseMove(w, p, Shift); });
 }
 
 bool Click(TControl* Control, int X, int Y, TShiftState Shift, TMouseButton Button) {
@@ -205,31 +144,37 @@ bool Click(TControl* Control) {
 
 bool DblClick(TControl* Control, int X, int Y, TShiftState Shift) {
   if (!Click(Control, X, Y, Shift)) return false;
-  if (!postMouse(Control, WM_LBUTTONDBLCLK, VK_LBUTTON, true, Shift, X, Y)) return false;
+  if (!mouse(Control, X, Y, [&](HWND w, TPoint p) { return InputSynthesis::MouseDoubleClick(w, p, mbLeft, Shift); }))
+    return false;
   return MouseUp(Control, mbLeft, Shift, X, Y);
 }
 
+bool ClickAt(TPoint Screen, TShiftState Shift, TMouseButton Button) {
+  const HWND under = WindowFromPoint(Screen);
+  if (under == 0) return false;
+  const HWND top = GetAncestor(under, GA_ROOT);
+  TPoint p = Screen;
+  ScreenToClient(top, p);
+  if (!InputSynthesis::MouseDown(top, p, Button, Shift)) return false;
+  Pump();
+  // The press may have moved or closed what was under the point: the release goes where it lands now.
+  const HWND now = WindowFromPoint(Screen);
+  const HWND upTop = now != 0 ? GetAncestor(now, GA_ROOT) : top;
+  p = Screen;
+  ScreenToClient(upTop, p);
+  if (!InputSynthesis::MouseUp(upTop, p, Button, Shift)) return false;
+  Pump();
+  return true;
+}
+
 bool KeyDown(WORD Key, TShiftState Shift) {
-  HWND wnd = keyTarget();
-  if (wnd == 0 || !enabledChain(wnd)) return false;
-  bool alt = false;
-  for (auto [item, vk] : kModifiers)
-    if (Shift.Contains(item) && GetKeyState(vk) >= 0) {
-      postKey(wnd, vk, true, alt || item == ssAlt);
-      alt = alt || item == ssAlt;
-    }
-  postKey(wnd, Key, true, altHeld(Shift));
+  if (!InputSynthesis::KeyDown(Key, Shift)) return false;
   Pump();
   return true;
 }
 
 bool KeyUp(WORD Key, TShiftState Shift) {
-  HWND wnd = keyTarget();
-  if (wnd == 0) return false;
-  bool alt = altHeld(Shift);
-  postKey(wnd, Key, false, alt);
-  for (auto it = std::rbegin(kModifiers); it != std::rend(kModifiers); ++it)
-    if (Shift.Contains(it->first)) postKey(wnd, it->second, false, it->first != ssAlt && alt);
+  if (!InputSynthesis::KeyUp(Key, Shift)) return false;
   Pump();
   return true;
 }
@@ -241,24 +186,31 @@ bool PressKey(WORD Key, TShiftState Shift) {
 }
 
 bool TypeText(std::string_view Text) {
-  std::size_t i = 0;
-  while (i < Text.size()) {
+  // Character by character, with the idle work after each, as a person types.
+  for (std::size_t i = 0; i < Text.size();) {
     int len = 0;
     DecodeUtf8(Text, i, len);
     if (len <= 0) len = 1;
-    HWND wnd = keyTarget();
-    if (wnd == 0 || !enabledChain(wnd)) return false;
-    for (int k = 0; k < len && i + static_cast<std::size_t>(k) < Text.size(); ++k)
-      PostMessage(wnd, WM_CHAR, static_cast<unsigned char>(Text[i + static_cast<std::size_t>(k)]), 1);
-    i += static_cast<std::size_t>(len);
+    if (!InputSynthesis::TypeText(Text.substr(i, static_cast<std::size_t>(len)))) return false;
     Pump();
+    i += static_cast<std::size_t>(len);
   }
   return true;
 }
 
+bool ClickMenuItem(TMenuItem* Item) {
+  THeadlessBackend* b = HeadlessBackend();
+  auto* services = b != nullptr ? dynamic_cast<THeadlessServices*>(&b->Services()) : nullptr;
+  TPopupMenuWindow* w = services != nullptr ? services->MenuWindow() : nullptr;
+  if (w == nullptr || !w->IsOpen()) return false;
+  const TRect row = w->ItemRect(Item);
+  if (IsRectEmpty(row)) return false;
+  return ClickAt(w->ClientToScreen(Point((row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2)));
+}
+
 bool Paste(std::string_view Text) {
-  HWND wnd = keyTarget();
-  if (wnd == 0 || !enabledChain(wnd)) return false;
+  HWND wnd = InputSynthesis::KeyTarget();
+  if (wnd == 0 || !InputSynthesis::InputEnabled(wnd)) return false;
   SetClipboardText(Text);
   PostMessage(wnd, WM_PASTE);
   Pump();
@@ -292,6 +244,7 @@ void Reset() {
     b->SetModalHook(nullptr);
     b->ClearMessageBoxes();
     b->ClearMessageBoxAnswers();
+    b->ClearWindowNotices();
   }
 }
 

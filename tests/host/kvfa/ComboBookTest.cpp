@@ -42,13 +42,12 @@ TEST_F(ComboBookTest, ListsItsBookTypeAndChoosesByNumber) {
   EXPECT_EQ(FBook->Items()->CommaText(), "1001_示例基金,1002_稳健收益债券基金,1003_成长优选混合基金");
   EXPECT_EQ(FBook->ValueText(), "1002");
   EXPECT_EQ(FBook->Text(), "1002_稳健收益债券基金");
-  EXPECT_EQ(FBook->EntryID(), 1002);
   EXPECT_EQ(FBook->Grant(), 1);
   EXPECT_EQ(FChanges.Count, 1);
 
   FBook->SetValueText("1001,1003");
   EXPECT_EQ(FBook->ValueText(), "1001") << "single choice keeps the first number";
-  FBook->SetEntryID(9999);
+  FBook->SetValueText("9999");
   EXPECT_EQ(FBook->ValueText(), "") << "an unlisted number chooses nothing";
   EXPECT_EQ(FChanges.Count, 3);
   EXPECT_EQ(FTransport->CallCount("KV_GetBookList"), 1) << "read once";
@@ -69,11 +68,33 @@ TEST_F(ComboBookTest, MultiSelectJoinsNumbersAndAllEntryChecksEverySet) {
   FBook->SetShowAllSelect(true);
   FBook->SetValueText("1003, 1001");
   EXPECT_EQ(FBook->ValueText(), "1001,1003");
-  EXPECT_EQ(FBook->EntryID(), 1001);
+  EXPECT_EQ(FBook->Grant(), 3) << "the rights of the first chosen set";
   EXPECT_EQ(FBook->Items()->Strings(0), "全选");
   FBook->RefreshBooks();
   EXPECT_EQ(FBook->ValueText(), "1001,1003") << "the choice survives a new list";
   EXPECT_EQ(FTransport->CallCount("KV_GetBookList"), 2);
+}
+
+TEST_F(ComboBookTest, EntryModeListsOnlyTheSetsTheUserMayChange) {
+  FBook->SetValueText("1003");
+  EXPECT_EQ(FBook->EntryID(), 0);
+  FChanges.Count = 0;
+
+  SetPropValue(FBook.get(), "EntryID", 1);
+  EXPECT_EQ(FBook->Items()->CommaText(), "1001_示例基金,1002_稳健收益债券基金");
+  EXPECT_EQ(FBook->ValueText(), "") << "1003 may only be looked at, so it is no longer offered";
+  EXPECT_EQ(FChanges.Count, 1);
+  FBook->SetValueText("1003");
+  EXPECT_EQ(FBook->ValueText(), "");
+  FBook->SetValueText("1002");
+  EXPECT_EQ(FBook->ValueText(), "1002") << "choosing goes through the value text, whatever the mode";
+  EXPECT_EQ(FBook->GetBookGrant(1003), 0);
+  EXPECT_EQ(FTransport->CallCount("KV_GetBookGrant"), 0) << "rights of a left-out set are known from the list";
+
+  FBook->SetEntryID(0);
+  EXPECT_EQ(FBook->Items()->Count(), 3);
+  EXPECT_EQ(FBook->ValueText(), "1002") << "a listed choice survives the change of mode";
+  EXPECT_EQ(FTransport->CallCount("KV_GetBookList"), 1) << "a change of mode lists again what was read";
 }
 
 }  // namespace

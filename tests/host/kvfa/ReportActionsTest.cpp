@@ -14,6 +14,7 @@
 
 #include "host/kvfa/GridReport.h"
 #include "host/kvlib/kvMsgBox.h"
+#include "platform/backend/headless/Headless.h"
 #include "tests/host/kvfa/ReportFixture.h"
 
 namespace {
@@ -206,7 +207,7 @@ TEST_F(ReportActionsTest, ADesktopPreviewsPrintsOrSaysWhereThePrintoutIs) {
     if (programs.find('p') != std::string::npos) fakeProgram(bin + "/lp", log, 0);
     if (programs.find('f') != std::string::npos) fakeProgram(bin + "/lp", log, 3);
     TEnvVar path("PATH", bin.c_str()), display("DISPLAY", r.Display), wayland("WAYLAND_DISPLAY", nullptr);
-    TkvMsgBoxRecorder boxes;
+    TMessageBoxRecorder boxes;
     std::unique_ptr<TRepPrintAction> action(new TRepPrintAction(FForm.get()));
     action->SetSourceControl(FGrid);
     action->SetTitle("费用结算日");

@@ -58,7 +58,10 @@ TEST_P(CommandCases, CommandTakesItsKeyByTheRules) {
   const TCommandCase& c = GetParam();
   Frame->RefreshList();
   Frame->Data->SetRecNo(3);
-  if (c.Selection != selOff) Frame->SetMultiSelect(true);
+  if (c.Selection != selOff) {
+    Frame->SetMultiSelect(true);
+    Frame->SelectedKeys->Clear();  // the current record starts selected
+  }
   if (c.Selection == selTwo)
     for (int id : {4, 2}) Frame->SelectedKeys->Add(id);
   TNodeRecorder recorder;
@@ -132,7 +135,10 @@ TEST_P(EnablingCases, SelectAndFindCommandsNeedRecordsAndHandlers) {
     Frame->Rows = Table(c.Rows);
     Frame->RefreshList();
   }
-  if (c.Selection != selOff) Frame->SetMultiSelect(true);
+  if (c.Selection != selOff) {
+    Frame->SetMultiSelect(true);
+    Frame->SelectedKeys->Clear();  // the current record starts selected
+  }
   if (c.Selection == selTwo)
     for (int id : {1, 2}) Frame->SelectedKeys->Add(id);
   if (!c.Handlers) {
@@ -180,22 +186,6 @@ TEST_F(ListFrameTest, OpenHandlerShowsTheViewCommand) {
   EXPECT_TRUE(Frame->acOpen->Visible());  // clearing hides nothing
   EXPECT_FALSE(Frame->OnOpenNode().Assigned());
 }
-
-// A shown form with the records loaded and the grid focused, for input.
-class ShownListFrameTest : public ListFrameTest {
- protected:
-  void SetUp() override {
-    ListFrameTest::SetUp();
-    Form->Show();
-    Frame->RefreshList();
-    Frame->DBGridEh1->SetFocus();
-  }
-  // The centre of a grid cell (coordinates as MouseCoord counts them).
-  TPoint CellCentre(int col, int row) const {
-    const TRect r = Frame->DBGridEh1->CellRect(col, row);
-    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-  }
-};
 
 TEST_F(ShownListFrameTest, DoubleClickOnADataRowRunsTheDefaultItem) {
   TNodeRecorder viewed, edited;
@@ -298,6 +288,20 @@ TEST_F(ShownListFrameTest, CloseClosesTheFormAndRefreshReloads) {
   auto* loose = New<TTestListFrame>(nullptr);  // on no form: nothing to close
   loose->acCloseExecute(nullptr);
   FreeObject(loose);
+}
+
+TEST_F(ListFrameTest, BroughtToTheFrontOnAWindowNotShownItStillLeadsTheActionLists) {
+  TTestListFrame* second = AddFrame();
+  ASSERT_EQ(Form->IndexOfActionList(second->ActionList1), 1);
+  // The frame cannot take the focus yet; bringing it to the front must not fail for that.
+  EXPECT_FALSE(second->CanFocus());
+  second->BringToFront();
+  EXPECT_EQ(Form->IndexOfActionList(second->ActionList1), 0);
+  EXPECT_EQ(Form->IndexOfActionList(Frame->ActionList1), 1);
+  // The window's own shortcuts now reach the frame in front first.
+  EXPECT_TRUE(Form->IsShortCut(VK_F5, {}));
+  EXPECT_EQ(second->RefreshCount, 1);
+  EXPECT_EQ(Frame->RefreshCount, 0);
 }
 
 TEST_F(ShownListFrameTest, F5GoesToTheFrameBroughtToTheFront) {

@@ -1,7 +1,7 @@
 // Key fields and key values: LookField parsing, plain and array keys, Null
-// for no record, keys read from the recordset (through a clone that leaves
-// the cursor alone) when the fields cannot hold them, and a key field the
-// dataset lacks raising its error.
+// for no record, keys read from the recordset (leaving the cursor alone)
+// when the fields cannot hold them, also for the rows a selection
+// highlights, and a key field the dataset lacks raising its error.
 #include <gtest/gtest.h>
 
 #include "ListFrameFixture.h"
@@ -90,16 +90,6 @@ TRecordsetPtr DecimalRecordset() {
   return rs;
 }
 
-// A dataset over a recordset that is not a recordset dataset.
-class TPlainDataSet : public TDataSet {
- public:
-  explicit TPlainDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
-  void Bind(TRecordsetPtr rs) {
-    BindRecordset(std::move(rs));
-    Open();
-  }
-};
-
 struct TRecordsetKeyCase {
   const char* Label;
   const char* LookField;
@@ -119,7 +109,7 @@ TEST_P(RecordsetKeyCases, KeysComeFromTheRecordsetExactlyWhenFieldsCannotHoldThe
       Frame->Data->SetRecordset(DecimalRecordset());
       ADataSet = Frame->Data;
     } else {
-      plain.Bind(DecimalRecordset());
+      plain.Load(DecimalRecordset());
       ADataSet = &plain;
     }
   };
@@ -161,6 +151,33 @@ TEST_F(ListFrameTest, RecordsetKeysAreExactAndLeaveTheCursorWhereItIs) {
   EXPECT_EQ(pair[0].AsString(), "b");
   EXPECT_EQ(pair[1].AsInteger(), 20);
   EXPECT_THROW(Frame->ReadKeyValue(Frame->Data), EDatabaseError);  // hidden columns have no field
+}
+
+// Keys the fields would round (1.234567 reads 1.2346 there) select and highlight their own rows.
+TEST_F(ShownListFrameTest, ExactRecordsetKeysSelectAndHighlightTheirOwnRows) {
+  Frame->OnLoad = [&](TDataSet*& ADataSet) {
+    TRecordsetPtr rs = DecimalRecordset();
+    rs->AddRow({TDecimal::FromString("1.234568"), TDecimal::FromString("1.00"), "d", 40});  // the same to 4 places
+    Frame->Data->SetRecordset(rs);
+    ADataSet = Frame->Data;
+  };
+  Frame->dsData->SetDataSet(nullptr);  // the shown list had other key fields
+  Frame->SetLookField("N_KEY");
+  Frame->RefreshList();
+  ASSERT_TRUE(Frame->KeyFromRecordset);
+  Frame->Data->SetSort("VC_NAME DESC");  // d, c, b, a
+  Frame->SetMultiSelect(true);
+  Frame->SelectedKeys->Clear();
+  ClickCell("VC_NAME", 3, {ssCtrl});  // b: 1.234567
+  ClickCell("VC_NAME", 2, {ssCtrl});
+  ClickCell("VC_NAME", 2, {ssCtrl});  // c on and off again: the cursor stays on row 2
+  ASSERT_EQ(Frame->SelectedKeys->Count(), 1);
+  EXPECT_EQ(Frame->SelectedKeys->Get(0).AsDecimal().ToString(), "1.234567");
+  Paint();
+  std::vector<bool> checked;
+  for (int rec = 1; rec <= 4; ++rec) checked.push_back(LastIn(dkFrameControl, Cell("_Select", rec))->Checked());
+  EXPECT_EQ(checked, (std::vector<bool>{false, false, true, false}));
+  EXPECT_EQ(Frame->Data->RecNo(), 2);
 }
 
 }  // namespace

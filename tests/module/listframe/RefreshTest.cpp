@@ -114,6 +114,7 @@ TEST_F(ListFrameTest, SortIsKeptOnlyWhenSortingIsEnabled) {
 TEST_F(ListFrameTest, ReloadPrunesTheSelection) {
   Frame->RefreshList();
   Frame->SetMultiSelect(true);
+  Frame->SelectedKeys->Clear();  // the current record starts selected
   for (int id : {2, 3, 4}) Frame->SelectedKeys->Add(id);
   auto refuseFour = [](const Variant& NodeID, bool& CanSelect) { CanSelect = NodeID.AsInteger() != 4; };
   Frame->SetOnCanSelect(TCanSelectEvent::Of(refuseFour));

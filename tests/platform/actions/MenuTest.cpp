@@ -211,14 +211,16 @@ TEST_F(MenuFixture, PopupRaisesOnPopupAndIsRecordedForPicking) {
   menu->SetOnPopup(TNotifyEvent::Bind<&Clicks::Popped>(&clicks));
   menu->SetPopupComponent(grid);
 
-  static std::vector<TPopupMenu*> presented;
-  presented.clear();
-  TPopupMenuPresenter old = SetPopupMenuPresenter([](TPopupMenu* m, int, int) { presented.push_back(m); });
+  struct TRecordingPresenter : TPopupMenuPresenter {
+    std::vector<TPopupMenu*> Presented;
+    void PresentPopupMenu(TPopupMenu* m, int, int) override { Presented.push_back(m); }
+  } presenter;
+  TPopupMenuPresenter* old = SetPopupMenuPresenter(&presenter);
   menu->Popup(100, 200);
   SetPopupMenuPresenter(old);
 
   EXPECT_EQ(clicks.Log, std::vector<std::string>{"popup:PopupMenu1"});
-  EXPECT_EQ(presented, std::vector<TPopupMenu*>{menu});
+  EXPECT_EQ(presenter.Presented, std::vector<TPopupMenu*>{menu});
   ASSERT_EQ(LastPopupMenu(), menu);
   EXPECT_EQ(menu->PopupPointX(), 100);
   LastPopupMenu()->Items()->Find("编辑")->Click();  // the user picks it

@@ -149,6 +149,11 @@ TEST(Text, TrimAndAsciiCase) {
   EXPECT_EQ(TrimRight("  a \n"), "  a");
   EXPECT_EQ(Trim("   "), "");
   EXPECT_EQ(Trim("　中　"), "　中　");  // an ideographic space is not a blank byte
+  const std::string padded = " \t key \n";
+  const std::string_view inner = TrimView(padded);
+  EXPECT_EQ(inner, "key");
+  EXPECT_EQ(inner.data(), padded.data() + 3);  // a view into the text, not a copy
+  EXPECT_TRUE(TrimView(" \r\n").empty());
   EXPECT_EQ(UpperCase("abc中Äz_"), "ABC中ÄZ_");  // only a-z change
   EXPECT_EQ(LowerCase("ABC中ÄZ"), "abc中Äz");
   EXPECT_LT(CompareText("abc", "ABD"), 0);
@@ -157,6 +162,10 @@ TEST(Text, TrimAndAsciiCase) {
   EXPECT_LT(CompareText("ab", "abc"), 0);
   EXPECT_TRUE(SameText("Fund", "FUND"));
   EXPECT_FALSE(SameText("Fund", "Funds"));
+  EXPECT_TRUE(StartsText("ctrl+", "Ctrl+F"));
+  EXPECT_TRUE(StartsText("", "x"));
+  EXPECT_FALSE(StartsText("Ctrl+F", "ctrl+"));  // longer than the text
+  EXPECT_FALSE(StartsText("中", "Ｚ中"));
   EXPECT_GT(CompareStr("a", "B"), 0);
   EXPECT_EQ(CompareStr("x", "x"), 0);
 }

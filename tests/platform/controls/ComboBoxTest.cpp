@@ -2,10 +2,14 @@
 // passing through ComboWndProc (a descendant watches and filters them),
 // opening and closing by click, F4 and Alt+Down, arrows and first letters
 // moving the selection, the order of the notifications, automatic
-// completion, the read-only edit part, the dropped width, and the state
-// kept before the window exists.
+// completion, the read-only edit part, the dropped width, the state kept
+// before the window exists, and the open list as a popup window of its own:
+// past the form's edge, above the box near the screen's bottom, closed by
+// Esc or a press outside.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Looks.h"
 #include "platform/win/Input.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -282,5 +287,106 @@ TEST_F(ComboTest, StateBeforeTheWindowSurvivesItsCreation) {
   EXPECT_EQ(c->Items()->Count(), 0);
   EXPECT_EQ(c->ItemIndex(), -1);
 }
+
+TEST_F(ComboTest, TheOpenListIsAPopupPastTheFormsEdgeThatTakesTheClickThere) {
+  Form->SetBounds(100, 100, 220, 90);  // a small form: the list cannot fit inside it
+  TWatchedCombo* c = AddCombo(csDropDownList);
+  for (int i = 0; i < 5; ++i) c->Items()->Add("more" + std::to_string(i));
+  c->SetTop(30);
+  Focus(c);
+  HeadlessBackend()->ClearWindowNotices();
+  Headless::PressKey(VK_F4);
+  ASSERT_TRUE(c->DroppedDown());
+  const HWND list = c->ListHandle();
+  EXPECT_EQ(GetParent(list), 0) << "a top-level window";
+  EXPECT_EQ(GetWindow(list, GW_OWNER), c->Handle());
+  EXPECT_EQ(GetCapture(), list);
+  std::vector<TWindowChange> told;
+  for (const TWindowNotice& n : HeadlessBackend()->WindowNotices())
+    if (n.Window == list) told.push_back(n.Change);
+  EXPECT_EQ(told, (std::vector<TWindowChange>{wcMoved, wcResized, wcShown})) << "the backend shows it where it lies";
+
+  TRect onScreen;
+  GetWindowRect(list, onScreen);
+  const TRect form = Rect(Form->ClientOrigin().X, Form->ClientOrigin().Y,
+                          Form->ClientOrigin().X + Form->ClientWidth(), Form->ClientOrigin().Y + Form->ClientHeight());
+  EXPECT_EQ(onScreen.Top, c->ClientToScreen(Point(0, c->Height())).Y) << "right below the box";
+  EXPECT_GT(onScreen.Bottom, form.Bottom + 3 * c->ItemHeight()) << "well past the form's bottom edge";
+  // A row below the form's edge, clicked where it is on the screen.
+  const TPoint row7 = c->ClientToScreen(RowPoint(c, 7));
+  ASSERT_GT(row7.Y, form.Bottom);
+  EXPECT_EQ(WindowFromPoint(row7), list);
+  c->Events.clear();
+  ASSERT_TRUE(Headless::ClickAt(row7));
+  EXPECT_EQ(c->ItemIndex(), 7);
+  EXPECT_EQ(c->Text(), "more2");
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_TRUE(c->Focused()) << "the list never took the focus";
+  EXPECT_EQ(c->Events, (std::vector<std::string>{"CloseUp", "Click", "Change"}));
+}
+
+TEST_F(ComboTest, NearTheScreensBottomTheListOpensAboveTheBox) {
+  Form->SetBounds(100, 690, 300, 70);
+  TWatchedCombo* c = AddCombo(csDropDownList);
+  c->SetTop(5);
+  Focus(c);
+  c->SetDroppedDown(true);
+  const TRect r = c->DroppedListRect();
+  EXPECT_EQ(r.Bottom, 0) << "its bottom on the box's top";
+  EXPECT_EQ(r.Height(), 5 * c->ItemHeight() + 2);
+  const TPoint p = RowPoint(c, 1);
+  Headless::Click(c, p.X, p.Y);
+  EXPECT_EQ(c->ItemIndex(), 1);
+}
+
+struct TCloseRow {
+  const char* Name;
+  std::function<void(ControlsTest&, TCustomComboBox*)> Close;
+};
+
+void PrintTo(const TCloseRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class ComboCloseTest : public ComboTest, public ::testing::WithParamInterface<TCloseRow> {};
+
+TEST_P(ComboCloseTest, TheOpenListClosesWithoutAPickAndThePressGoesNowhereElse) {
+  TWatchedCombo* c = AddCombo(csDropDown);
+  c->SetItemIndex(2);
+  auto* other = Add<TWatchedCombo>(10, 200);
+  int otherPresses = 0;
+  auto pressed = [&](TObject*, TMouseButton, TShiftState, int, int) { ++otherPresses; };
+  other->SetOnMouseDown(TMouseEvent::Of(pressed));
+  Focus(c);
+  c->SetDroppedDown(true);
+  ASSERT_TRUE(c->DroppedDown());
+  c->Events.clear();
+  GetParam().Close(*this, c);
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_FALSE(IsWindowVisible(c->ListHandle()));
+  EXPECT_NE(GetCapture(), c->ListHandle());
+  EXPECT_EQ(c->ItemIndex(), 2) << "nothing picked";
+  EXPECT_EQ(c->Events, std::vector<std::string>{"CloseUp"});
+  EXPECT_EQ(otherPresses, 0);
+  EXPECT_TRUE(c->Focused());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ComboCloseTest,
+    ::testing::Values(
+        TCloseRow{"Esc", [](ControlsTest&, TCustomComboBox*) { Headless::PressKey(VK_ESCAPE); }},
+        TCloseRow{"PressOnAnotherControl",
+                  [](ControlsTest&, TCustomComboBox* c) {
+                    Headless::ClickAt(c->ClientToScreen(Point(20, 200)));  // on the other box
+                  }},
+        TCloseRow{"RightPressOutside",
+                  [](ControlsTest&, TCustomComboBox* c) { Headless::ClickAt(c->ClientToScreen(Point(300, 100)), {}, mbRight); }},
+        TCloseRow{"PressOnTheArrowAgain",
+                  [](ControlsTest&, TCustomComboBox* c) {
+                    const TRect b = TLooks::DropButtonRect(c->ClientRect());
+                    Headless::Click(c, b.Left + 2, b.Top + 2);
+                  }},
+        TCloseRow{"CaptureTakenAway", [](ControlsTest&, TCustomComboBox* c) { SetCapture(c->Handle()); ReleaseCapture(); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -90,18 +90,18 @@ TEST_F(PaintTest, OpenComboListPaintsItsRowsWithTheSelectionHighlighted) {
   combo->SetItemIndex(1);
   Form->Show();
   combo->SetDroppedDown(true);
+  // The list paints itself, in its own window; the box shows only its choice.
+  TRecordingCanvas box;
+  Headless::PaintControl(combo, &box);
+  EXPECT_EQ(box.Texts(), std::vector<std::string>{"two"});
+  ASSERT_NE(combo->ListWindow(), nullptr);
   TRecordingCanvas canvas;
-  Headless::PaintControl(combo, &canvas);
-  const TDrawCall* two = nullptr;
-  int rows = 0;
-  for (const TDrawCall& c : canvas.Calls())
-    if (c.Kind == dkText && c.Pos.Y >= combo->Height()) {
-      ++rows;
-      if (c.Text == "two") two = &c;
-    }
-  EXPECT_EQ(rows, 3);
+  Headless::PaintControl(combo->ListWindow(), &canvas);
+  EXPECT_EQ(canvas.Texts(), (std::vector<std::string>{"one", "two", "three"}));
+  const TDrawCall* two = canvas.FindText("two");
   ASSERT_NE(two, nullptr);
   EXPECT_EQ(canvas.FillColorAt(Point(5, two->Pos.Y + 2)), clHighlight);
+  EXPECT_EQ(canvas.FillColorAt(Point(5, canvas.FindText("one")->Pos.Y + 2)), clWindow);
 }
 
 TEST_F(PaintTest, ImageLoadsABitmapResourceAndDrawsIt) {

@@ -9,7 +9,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/data/Recordset.h"
 
-namespace datatest {
+namespace kv_test {
 
 inline std::vector<TColumnDef> FeeColumns() {
   std::vector<TColumnDef> c(7);
@@ -49,4 +49,4 @@ inline std::vector<int> Ids(TRecordset& rs) {
   return ids;
 }
 
-}  // namespace datatest
+}  // namespace kv_test

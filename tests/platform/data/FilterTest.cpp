@@ -5,8 +5,8 @@
 #include "DataFixtures.h"
 #include "platform/base/Exceptions.h"
 
-using datatest::FeeRecordset;
-using datatest::Ids;
+using kv_test::FeeRecordset;
+using kv_test::Ids;
 
 namespace {
 
@@ -103,6 +103,30 @@ TEST(Filter, RowsAddedLaterAreFilteredToo) {
   rs->AddRow({9, 3, 1, Null(), "new", Null(), "R9"});
   rs->AddRow({10, 4, 1, Null(), "other", Null(), "R10"});
   EXPECT_EQ(Ids(*rs), (std::vector<int>{7, 9}));
+}
+
+// A bracketed byte in a "like" pattern is that byte itself, so text that
+// holds the wildcards can be searched for as it is.
+TEST(Filter, BracketsMakeWildcardsLiteralInLike) {
+  auto rs = FeeRecordset();
+  rs->AddRow({9, 3, 1, Null(), "50%", Null(), "R9"});
+  rs->AddRow({10, 3, 1, Null(), "a*b", Null(), "R10"});
+  rs->AddRow({11, 3, 1, Null(), "[x]", Null(), "R11"});
+  const struct {
+    const char* Criteria;
+    std::vector<int> Expected;
+  } cases[] = {
+      {"VC_LLR like '%[%]%'", {9}},
+      {"VC_LLR like '%[*]%'", {10}},
+      {"VC_LLR like 'a*d'", {2}},  // unescaped, the star still stands for anything
+      {"VC_LLR like '[[]x]'", {11}},
+      {"VC_LLR like '[a]b%'", {1, 2}},
+      {"VC_LLR like '%[x]%'", {8, 11}},  // a bracketed letter is that letter
+  };
+  for (const auto& c : cases) {
+    rs->SetFilter(c.Criteria);
+    EXPECT_EQ(Ids(*rs), c.Expected) << c.Criteria;
+  }
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ class FindNextTest : public TabFormTest, public ::testing::WithParamInterface<TN
 
 TEST_P(FindNextTest, SkipsWhatCannotTakeTheFocus) {
   const TNextRow& row = GetParam();
+  F->Show();  // nothing on a form that is not shown can take the focus
   auto* from = dynamic_cast<TWinControl*>(F->FindComponent(row.From));
   TWinControl* next = F->FindNextControl(from, row.Forward, row.CheckTabStop, false);
   ASSERT_NE(next, nullptr);
@@ -127,6 +128,24 @@ TEST_F(TabFormTest, FocusingWhatCannotTakeItIsAnError) {
   TTestEdit loose(nullptr);
   EXPECT_FALSE(loose.CanFocus());
   EXPECT_THROW(loose.SetFocus(), EInvalidOperation);
+}
+
+TEST_F(TabFormTest, NoControlOfAFormNotShownOrDisabledCanTakeTheFocus) {
+  // A form not shown yet may name its active control; it gets the focus once the form shows.
+  F->SetActiveControl(B);
+  EXPECT_FALSE(B->CanFocus());
+  EXPECT_FALSE(F->CanFocus());
+  if (B->CanFocus()) B->SetFocus();  // "focus it if it can" does nothing, raises nothing
+  EXPECT_FALSE(B->Focused());
+  F->Show();
+  EXPECT_TRUE(B->CanFocus());
+  EXPECT_TRUE(B->Focused());
+  F->SetEnabled(false);
+  EXPECT_FALSE(B->CanFocus());
+  EXPECT_FALSE(C->CanFocus());
+  F->SetEnabled(true);
+  F->Hide();
+  EXPECT_FALSE(A->CanFocus());
 }
 
 TEST_F(TabFormTest, EnterAndExitFollowTheFocusAcrossContainers) {

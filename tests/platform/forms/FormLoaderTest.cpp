@@ -1,6 +1,8 @@
 // The form loader: a descendant form whose description inherits its
 // ancestor's (LoaderBase.form, LoaderChild.form, embedded into this
-// program), two-phase creation, and the errors a bad description reports.
+// program), two-phase creation, and the errors a bad description reports,
+// among them a class whose description holds a component it has no
+// registered field for (LoaderUnregistered.form).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -32,6 +34,7 @@ class TLoaderBase : public TForm {
   TTestPanel* PanelFoot = nullptr;
   TTestButton* BtnOK = nullptr;
   TTestButton* BtnCancel = nullptr;
+  TActionList* ActionList1 = nullptr;
   TAction* acAdd = nullptr;
   std::vector<std::string> Log;
 };
@@ -47,19 +50,36 @@ class TLoaderChild : public TLoaderBase {
   }
 
   TTestEdit* Edit1 = nullptr;
+  TTestEdit* Edit2 = nullptr;
 };
 
 KV_IMPLEMENT_CLASS(TLoaderBase) {
   b.Field("PanelFoot", &TLoaderBase::PanelFoot);
   b.Field("BtnOK", &TLoaderBase::BtnOK);
   b.Field("BtnCancel", &TLoaderBase::BtnCancel);
+  b.Field("ActionList1", &TLoaderBase::ActionList1);
   b.Field("acAdd", &TLoaderBase::acAdd);
   b.Method<&TLoaderBase::FormCreate>("FormCreate");
   b.Method<&TLoaderBase::BtnOKClick>("BtnOKClick");
   b.Method<&TLoaderBase::acAddExecute>("acAddExecute");
 }
 
-KV_IMPLEMENT_CLASS(TLoaderChild) { b.Field("Edit1", &TLoaderChild::Edit1); }
+// Declares a member for Forgotten but does not register it.
+class TLoaderUnregistered : public TForm {
+  KV_CLASS(TLoaderUnregistered, TForm)
+
+ public:
+  explicit TLoaderUnregistered(TComponent* AOwner) : TForm(AOwner) {}
+  TTestEdit* Edit1 = nullptr;
+  TTestEdit* Forgotten = nullptr;
+};
+
+KV_IMPLEMENT_CLASS(TLoaderUnregistered) { b.Field("Edit1", &TLoaderUnregistered::Edit1); }
+
+KV_IMPLEMENT_CLASS(TLoaderChild) {
+  b.Field("Edit1", &TLoaderChild::Edit1);
+  b.Field("Edit2", &TLoaderChild::Edit2);
+}
 
 // A collection property, as a grid's columns are written: `Columns = < item … end >`.
 class TTestColumn : public TPersistent {
@@ -112,6 +132,16 @@ class FormLoaderTest : public ::testing::Test {
   void TearDown() override { Headless::Reset(); }
 };
 
+TEST_F(FormLoaderTest, ClientSizeKeepsBothDimensionsInEitherOrder) {
+  for (const char* text : {"object F: TForm\n  ClientHeight = 322\n  ClientWidth = 429\n  BorderStyle = bsDialog\nend\n",
+                           "object F: TForm\n  ClientWidth = 429\n  ClientHeight = 322\n  BorderStyle = bsDialog\nend\n"}) {
+    std::unique_ptr<TForm> f(New<TForm>(nullptr));
+    LoadFormDescription(f.get(), text, "inline");
+    EXPECT_EQ(f->ClientWidth(), 429) << text;
+    EXPECT_EQ(f->ClientHeight(), 322) << text;
+  }
+}
+
 TEST_F(FormLoaderTest, DescendantDescriptionExtendsTheAncestors) {
   std::unique_ptr<TLoaderChild> f(New<TLoaderChild>(nullptr));
 
@@ -121,12 +151,12 @@ TEST_F(FormLoaderTest, DescendantDescriptionExtendsTheAncestors) {
   EXPECT_EQ(f->ClientWidth(), 500);
   EXPECT_EQ(f->ClientHeight(), 200);
 
-  // Fields of both classes hold the components of their names; a component
-  // without a field is found by name.
+  // Fields of both classes hold the components of their names.
   ASSERT_NE(f->BtnOK, nullptr);
   ASSERT_NE(f->Edit1, nullptr);
-  auto* edit2 = dynamic_cast<TTestEdit*>(f->FindComponent("Edit2"));
+  TTestEdit* edit2 = f->Edit2;
   ASSERT_NE(edit2, nullptr);
+  EXPECT_EQ(f->FindComponent("Edit2"), edit2);
   EXPECT_EQ(f->BtnOK->Parent(), f->PanelFoot);
   EXPECT_EQ(f->BtnOK->Owner(), f.get());
 
@@ -179,6 +209,20 @@ TEST_F(FormLoaderTest, SecondInstanceUnderOneOwnerGetsAUniqueName) {
   TLoaderChild* b = New<TLoaderChild>(&owner);
   EXPECT_EQ(a->Name(), "LoaderChild");
   EXPECT_EQ(b->Name(), "LoaderChild_1");
+}
+
+TEST_F(FormLoaderTest, ComponentWithoutARegisteredFieldFailsTheClassDescription) {
+  try {
+    std::unique_ptr<TLoaderUnregistered> f(New<TLoaderUnregistered>(nullptr));
+    FAIL() << "created with " << (f->Forgotten ? "a filled" : "an empty") << " Forgotten";
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "LoaderUnregistered.form(5): Component Forgotten (TTestEdit) has no published field in "
+                           "TLoaderUnregistered");
+  }
+  // Loaded into a root that is not its class, a description may hold components without fields.
+  std::unique_ptr<TForm> plain(New<TForm>(nullptr));
+  LoadFormDescription(plain.get(), "object F: TForm\n  object Forgotten: TTestEdit\n  end\nend\n", "Plain.form");
+  EXPECT_NE(plain->FindComponent("Forgotten"), nullptr);
 }
 
 TEST_F(FormLoaderTest, ClassDescriptionIsFoundByTheClassNameInItsHeader) {

@@ -16,11 +16,15 @@ class TLoaderFrame : public TFrame {
  public:
   explicit TLoaderFrame(TComponent* AOwner) : TFrame(AOwner) {}
   void acRefreshExecute(TObject*) { ++Refreshed; }
+  TActionList* FrameList = nullptr;
+  TAction* acRefresh = nullptr;
   TTestEdit* Inner = nullptr;
   int Refreshed = 0;
 };
 
 KV_IMPLEMENT_CLASS(TLoaderFrame) {
+  b.Field("FrameList", &TLoaderFrame::FrameList);
+  b.Field("acRefresh", &TLoaderFrame::acRefresh);
   b.Field("Inner", &TLoaderFrame::Inner);
   b.Method<&TLoaderFrame::acRefreshExecute>("acRefreshExecute");
 }

@@ -14,6 +14,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Screen.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 
@@ -116,6 +117,29 @@ TEST_F(ModalTest, DialogLeftOpenWithNothingToDoIsAnError) {
   EXPECT_EQ(HeadlessBackend()->ModalCount() > 0, true);
 }
 
+TEST_F(ModalTest, StallOfADialogOpenedByAHandlerEndsTheOuterLoopUnreported) {
+  // The inner loop's error passes the catch-alls of the window procedure and
+  // the message loop (they hand errors to HandleException, which lets it on).
+  std::unique_ptr<TForm> inner(New<TForm>(nullptr));
+  inner->SetName("Inner");
+  auto openInner = [&](TObject*) { inner->ShowModal(); };
+  Ok->SetModalResult(mrNone);
+  Ok->SetOnClick(TNotifyEvent::Of(openInner));
+  TModalHookScope hook([&](TCustomForm* form) {
+    if (form == Dialog.get()) Headless::Click(Ok);
+  });
+  try {
+    Dialog->ShowModal();
+    FAIL() << "no error";
+  } catch (const EModalStall& e) {
+    EXPECT_NE(std::string(e.what()).find("'Inner'"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(HeadlessBackend()->MessageBoxes().empty());
+  EXPECT_FALSE(inner->Visible());
+  EXPECT_FALSE(Dialog->Visible());
+  EXPECT_FALSE(Dialog->FormState().Contains(fsModal));
+}
+
 TEST_F(ModalTest, CloseQueryCanKeepTheDialogOpen) {
   int asked = 0;
   auto query = [&](TObject*, bool& canClose) {
@@ -182,6 +206,22 @@ TEST_F(ModalTest, NestedDialogsEachGetTheHook) {
   });
   EXPECT_EQ(Dialog->ShowModal(), mrOk);
   EXPECT_EQ(shown, (std::vector<std::string>{"Dialog", "Inner"}));
+}
+
+TEST_F(ModalTest, AWindowHoldingTheMouseLetsGoOfItForTheDialog) {
+  // As when a double click on a grid row opens a dialog while the grid holds the mouse.
+  std::unique_ptr<TForm> owner(New<TForm>(nullptr));
+  owner->SetBounds(0, 0, 400, 300);
+  owner->Show();
+  auto* grid = new TTestButton(owner.get());
+  grid->SetParent(owner.get());
+  grid->SetMouseCapture(true);
+  ASSERT_EQ(GetCapture(), grid->Handle());
+  TModalHookScope hook([&](TCustomForm*) {
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_TRUE(Headless::Click(Ok));
+  });
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Mouse messages turned into events (also for controls without a window,
-// reached through their parent) and painting through each control's Paint.
+// reached through their parent), painting through each control's Paint, and
+// the clip that keeps every control inside its bounds.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "TestControls.h"
 #include "platform/backend/headless/Headless.h"
@@ -90,6 +92,76 @@ TEST_F(MousePaintTest, PaintingDrawsEachControlAtItsPlace) {
   ASSERT_FALSE(canvas.OfKind(dkFillRect).empty());
   EXPECT_EQ(canvas.OfKind(dkFillRect)[0]->Rect, F->ClientRect());  // the form fills its client area
   EXPECT_EQ(canvas.OfKind(dkFillRect)[0]->BrushColor, clBtnFace);
+}
+
+// Fills far past its own bounds in red, with or without a window of its own.
+template <class TBase>
+class TSpill : public TBase {
+ public:
+  using TBase::TBase;
+
+ protected:
+  void Paint() override {
+    this->Canvas()->Brush()->SetColor(clRed);
+    this->Canvas()->FillRect(Rect(-40, -40, this->Width() + 40, this->Height() + 40));
+  }
+};
+
+struct TSpillRow {
+  const char* Name;
+  std::function<TControl*(TComponent*)> Make;
+};
+
+void PrintTo(const TSpillRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class ClipTest : public MousePaintTest, public ::testing::WithParamInterface<TSpillRow> {};
+
+TEST_P(ClipTest, AChildPaintingPastItsBoundsLeavesItsSiblingAndItsParentsEdgeAlone) {
+  Box->SetColor(clBlue);  // the sibling, at (10, 5, 60, 25) of the panel
+  TControl* spill = GetParam().Make(F.get());
+  spill->SetParent(Panel);
+  spill->SetBounds(70, 5, 50, 20);  // paints after the box: to its right, and up to 40 pixels around
+  F->SetColor(clBtnFace);
+  TRecordingCanvas canvas;
+  Headless::PaintControl(F.get(), &canvas);
+  const TPoint panel = Panel->ClientToParent(Point(0, 0));
+  auto at = [&](int x, int y) { return canvas.FillColorAt(Point(panel.X + x, panel.Y + y)); };
+  EXPECT_EQ(at(80, 10), clRed) << "inside its own bounds it paints";
+  EXPECT_EQ(at(55, 10), clBlue) << "the sibling's pixels stay";
+  EXPECT_NE(at(80, 40), clRed) << "below itself, on the parent, nothing of it";
+  EXPECT_EQ(canvas.FillColorAt(Point(5, 5)), clBtnFace) << "outside the panel the form's colour stays";
+  EXPECT_FALSE(canvas.HasClip()) << "every bracket put the clip back";
+  EXPECT_EQ(canvas.Origin(), Point(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ClipTest,
+    ::testing::Values(TSpillRow{"WithoutWindow", [](TComponent* o) -> TControl* { return new TSpill<TGraphicControl>(o); }},
+                      TSpillRow{"Windowed", [](TComponent* o) -> TControl* { return new TSpill<TCustomControl>(o); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MousePaintTest, AFormsOwnClipReachesTheSurfaceInsideTheFormsArea) {
+  auto paint = [&](TObject*) {
+    TCanvas* c = F->Canvas();
+    c->IntersectClipRect(Rect(0, 0, 10, 10));
+    c->Brush()->SetColor(clRed);
+    c->FillRect(Rect(0, 0, 100, 100));
+  };
+  F->SetOnPaint(TNotifyEvent::Of(paint));
+  TRecordingCanvas canvas;
+  canvas.SetOrigin(Point(5, 5));
+  F->PaintTo(&canvas, 20, 30);
+  const TDrawCall* red = nullptr;
+  for (const TDrawCall* c : canvas.OfKind(dkFillRect))
+    if (c->BrushColor == clRed) red = c;
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->Visible(), Bounds(25, 35, 10, 10));
+  EXPECT_FALSE(canvas.HasClip());
+  // The next paint starts without the clip the last one left on the form's canvas.
+  F->SetOnPaint(TNotifyEvent());
+  canvas.Clear();
+  F->PaintTo(&canvas, 0, 0);
+  EXPECT_EQ(canvas.Calls().front().Visible(), Rect(5, 5, 5 + F->ClientWidth(), 5 + F->ClientHeight()));
 }
 
 }  // namespace

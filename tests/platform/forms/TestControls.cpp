@@ -1,44 +1,32 @@
 // The test controls and their class descriptions.
 #include "TestControls.h"
 
-#include "platform/actions/Menus.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 
 namespace {
 
+// The groups a control of its kind takes, and Caption and Action.
 template <class C>
-void publishCommon(TClassBuilder<C>& b) {
-  b.Prop("Align", &TControl::Align, &TControl::SetAlign);
-  b.Prop("Anchors", &TControl::Anchors, &TControl::SetAnchors);
+void publishControl(TClassBuilder<C>& b) {
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishFont(b);
+  kv_forms::PublishColor(b);
+  kv_forms::PublishMouseEvents(b);
   b.Prop("Caption", &TControl::Caption, &TControl::SetCaption);
-  b.Prop("Visible", &TControl::Visible, &TControl::SetVisible);
-  b.Prop("Enabled", &TControl::Enabled, &TControl::SetEnabled);
-  b.Prop("Font", &TControl::Font, &TControl::SetFont);
-  b.Prop("ParentFont", &TControl::ParentFont, &TControl::SetParentFont);
-  b.Prop("Color", &TControl::Color, &TControl::SetColor);
-  b.Prop("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Prop("Action", &TControl::Action, &TControl::SetAction);
-  b.Prop("OnClick", &TControl::OnClick, &TControl::SetOnClick);
-  b.Prop("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick);
-  b.Prop("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown);
-  b.Prop("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp);
 }
 
 template <class C>
-void publishFocus(TClassBuilder<C>& b) {
-  b.Prop("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
-  b.Prop("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
-  b.Prop("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter);
-  b.Prop("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit);
-  b.Prop("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown);
-  b.Prop("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress);
+void publishWinControl(TClassBuilder<C>& b) {
+  publishControl(b);
+  kv_forms::PublishFocus(b);
 }
 
 }  // namespace
 
 KV_IMPLEMENT_CLASS(TTestPanel) {
-  publishCommon(b);
-  publishFocus(b);
+  publishWinControl(b);
 }
 
 TTestPanel::TTestPanel(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -47,8 +35,7 @@ TTestPanel::TTestPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 KV_IMPLEMENT_CLASS(TTestButton) {
-  publishCommon(b);
-  publishFocus(b);
+  publishWinControl(b);
   b.Prop("ModalResult", &TTestButton::ModalResult, &TTestButton::SetModalResult);
   b.Prop("Cancel", &TTestButton::Cancel, &TTestButton::SetCancel);
   b.Prop("Default", &TTestButton::Default, &TTestButton::SetDefault);
@@ -85,8 +72,7 @@ void TTestButton::Paint() {
 }
 
 KV_IMPLEMENT_CLASS(TTestEdit) {
-  publishCommon(b);
-  publishFocus(b);
+  publishWinControl(b);
   b.Prop("Text", &TControl::Text, &TControl::SetText);
   b.Prop("Buddy", &TTestEdit::Buddy, &TTestEdit::SetBuddy);
   b.Prop("Lines", &TTestEdit::Lines, &TTestEdit::SetLines);
@@ -117,7 +103,7 @@ void TTestEdit::WndProc(TMessage& Message) {
   TWinControl::WndProc(Message);
 }
 
-KV_IMPLEMENT_CLASS(TTestBox) { publishCommon(b); }
+KV_IMPLEMENT_CLASS(TTestBox) { publishControl(b); }
 
 TTestBox::TTestBox(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 50, 20); }
 

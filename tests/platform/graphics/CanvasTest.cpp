@@ -1,13 +1,15 @@
 // The canvas through the recording canvas: the deterministic metrics rule,
 // DrawText layout (word wrap, breaks, alignment, prefixes, ellipsis,
 // DT_CALCRECT), check-box frames, fills with their colours and fonts, lines,
-// replaceable metrics, and bitmaps read from bitmap-file bytes.
+// a backend's own metrics, and bitmaps read from bitmap-file bytes.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <cstring>
+#include <memory>
 
+#include "platform/backend/headless/Headless.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/FontMetrics.h"
 #include "platform/graphics/RecordingCanvas.h"
@@ -250,23 +252,47 @@ TEST(CanvasTest, RecordsColoursFontAndPenOfEachCall) {
   EXPECT_EQ(c.PenPos(), Point(9, 9));
 }
 
-// Every character one pixel, lines 3 high: shows that layout asks the installed source.
+// Every character one pixel, lines 3 high, supplied by a backend's services:
+// shows that layout asks the installed backend's metrics, and that breaking
+// between wide characters is the layout's own rule, whatever the metrics.
 class TTinyMetrics : public TFontMetrics {
  public:
-  int TextWidth(const TFont&, std::string_view Text) const override { return static_cast<int>(Text.size()); }
+  int TextWidth(const TFont&, std::string_view Text) const override {
+    int n = 0;
+    for (std::size_t i = 0, len = 0; i < Text.size(); i += len, ++n) {
+      int l = 0;
+      DecodeUtf8(Text, i, l);
+      len = static_cast<std::size_t>(l);
+    }
+    return n;
+  }
   int LineHeight(const TFont&) const override { return 3; }
 };
 
-TEST(CanvasTest, InstalledMetricsReplaceTheHeadlessOnes) {
-  TTinyMetrics tiny;
-  EXPECT_EQ(SetFontMetrics(&tiny), nullptr);
+class TTinyBackend : public THeadlessBackend {
+ public:
+  TBackendServices& Services() override { return FServices; }
+
+ private:
+  struct TServices : THeadlessServices {
+    const TFontMetrics& Metrics() const override { return Tiny; }
+    TTinyMetrics Tiny;
+  } FServices;
+};
+
+TEST(CanvasTest, TheBackendsMetricsReplaceTheHeadlessOnes) {
+  SetBackend(std::make_unique<TTinyBackend>());
   TRecordingCanvas c;
   TRect r = Rect(0, 0, 4, 0);
   c.DrawText("ab cd ef", r, DT_WORDBREAK | DT_CALCRECT);
   EXPECT_EQ(r, Rect(0, 0, 2, 9));
+  r = Rect(0, 0, 3, 0);
+  c.DrawText("管理费用", r, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(r, Rect(0, 0, 3, 6)) << "wide characters break between any two";
   EXPECT_EQ(c.TextWidth("abc"), 3);
-  EXPECT_EQ(SetFontMetrics(nullptr), &tiny);
-  EXPECT_EQ(c.TextWidth("abc"), 18);
+  SetBackend(nullptr);
+  EXPECT_EQ(c.TextWidth("abc"), 18) << "the headless metrics once no backend is installed";
+  EXPECT_EQ(c.TextWidth("管"), 11);
 }
 
 // A bitmap file of width w and height h (bottom-up unless topDown) with the given bits per pixel.

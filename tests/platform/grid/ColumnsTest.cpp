@@ -7,7 +7,7 @@
 #include "GridFixture.h"
 #include "platform/base/Exceptions.h"
 
-using namespace gridtest;
+using namespace kv_test;
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/win/Input.h"
 
-namespace gridtest {
+namespace kv_test {
 
 // Default fonts are 11 pixels high: a text line is 13 pixels, a row 17 plus a 1-pixel line.
 constexpr int kPitch = 18;       // a data row with its line
@@ -102,4 +102,4 @@ class GridTest : public ::testing::Test {
   TRecordingCanvas Canvas;
 };
 
-}  // namespace gridtest
+}  // namespace kv_test

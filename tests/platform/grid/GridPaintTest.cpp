@@ -10,7 +10,7 @@
 
 #include "GridFixture.h"
 
-using namespace gridtest;
+using namespace kv_test;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "server/daemon/BizProtocol.h"
+#include "server/protocol/BizProtocol.h"
 #include "tests/server/ServerFixture.h"
 #include "tests/server/daemon/ServiceRunner.h"
 

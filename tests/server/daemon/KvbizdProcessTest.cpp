@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/win/DynLib.h"
-#include "server/daemon/BizProtocol.h"
+#include "server/protocol/BizProtocol.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/actions/ImageList.h"
-#include "platform/actions/TreeView.h"
+#include "platform/controls/TreeView.h"
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/RecordingCanvas.h"
 

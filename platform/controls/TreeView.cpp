@@ -1,23 +1,20 @@
 // The tree view: selection and expansion rules, rows, painting and input.
-#include "platform/actions/TreeView.h"
+#include "platform/controls/TreeView.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/controls/Looks.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/FontMetrics.h"
-
-namespace {
-constexpr int kButtonSize = 9;  // the square of an expand button
-constexpr int kImageGap = 2;    // between image and text
-}  // namespace
 
 KV_IMPLEMENT_CLASS(TCustomTreeView) {}
 
 TCustomTreeView::TCustomTreeView(TComponent* AOwner)
-    : TWinControl(AOwner), FItems(std::make_unique<TTreeNodes>(this)) {
+    : TWinControl(AOwner), FItems(std::make_unique<TTreeNodes>(this)), FIndent(TLooks::TreeIndent()) {
   SetBounds(Left(), Top(), 121, 97);
   SetTabStop(true);
   SetColor(clWindow);
@@ -98,8 +95,8 @@ TRect TCustomTreeView::NodeRect(const TTreeNode* Node, bool TextOnly) const {
   TRect r = Rect(0, row * h, ClientWidth(), row * h + h);
   if (!TextOnly) return r;
   r.Left = LevelIndent(Node);
-  if (FImages != nullptr) r.Left += FImages->Width() + kImageGap;
-  r.Right = r.Left + FontMetrics().TextWidth(*Font(), Node->Text()) + 4;
+  if (FImages != nullptr) r.Left += FImages->Width() + TLooks::TreeImageGap();
+  r.Right = r.Left + FontMetrics().TextWidth(*Font(), Node->Text()) + 2 * TLooks::TreeTextMargin();
   return r;
 }
 
@@ -136,9 +133,7 @@ void TCustomTreeView::SetIndent(int Value) {
 
 int TCustomTreeView::ItemHeight() const {
   if (FItemHeight > 0) return FItemHeight;
-  int h = FontMetrics().LineHeight(*Font()) + 2;
-  if (FImages != nullptr) h = std::max(h, FImages->Height() + 2);
-  return h;
+  return TLooks::TreeItemHeight(FontMetrics().LineHeight(*Font()), FImages != nullptr ? FImages->Height() : 0);
 }
 
 void TCustomTreeView::SetItemHeight(int Value) {
@@ -218,40 +213,24 @@ void TCustomTreeView::PaintWindow(TCanvas* canvas) {
   int y = 0;
   for (TTreeNode* n = TopItem(); n != nullptr && y < ClientHeight(); n = n->GetNextVisible(), y += h) {
     const int x = LevelIndent(n);
-    const int mid = y + h / 2;
+    const int column = x - FIndent / 2;  // where the lines and the button of the row sit
     const bool hasButtonColumn = FShowRoot || n->Level() > 0;
-    if (FShowLines && hasButtonColumn) {
-      canvas->Pen()->SetColor(clGray);
-      canvas->MoveTo(x - FIndent / 2, mid);
-      canvas->LineTo(x, mid);
-      canvas->MoveTo(x - FIndent / 2, y);
-      canvas->LineTo(x - FIndent / 2, n->GetNextSibling() ? y + h : mid);
-    }
-    if (FShowButtons && hasButtonColumn && n->HasChildren()) {
-      const TRect box = Bounds(x - FIndent / 2 - kButtonSize / 2, mid - kButtonSize / 2, kButtonSize, kButtonSize);
-      canvas->Brush()->SetColor(clWindow);
-      canvas->Pen()->SetColor(clGray);
-      canvas->Rectangle(box);
-      canvas->Pen()->SetColor(clBlack);
-      canvas->MoveTo(box.Left + 2, mid);
-      canvas->LineTo(box.Right - 2, mid);
-      if (!n->Expanded()) {
-        canvas->MoveTo(box.Left + kButtonSize / 2, box.Top + 2);
-        canvas->LineTo(box.Left + kButtonSize / 2, box.Bottom - 2);
-      }
-    }
+    if (FShowLines && hasButtonColumn) TLooks::DrawTreeLines(canvas, column, x, y, h, n->GetNextSibling() != nullptr);
+    if (FShowButtons && hasButtonColumn && n->HasChildren())
+      TLooks::DrawTreeButton(canvas, Point(column, y + h / 2), n->Expanded());
     int textLeft = x;
     if (FImages != nullptr) {
       const int index = n == FSelected ? n->SelectedIndex() : n->ImageIndex();
       FImages->Draw(canvas, x, y + (h - FImages->Height()) / 2, index, Enabled());
-      textLeft += FImages->Width() + kImageGap;
+      textLeft += FImages->Width() + TLooks::TreeImageGap();
     }
     TRect text = NodeRect(n, true);
     text.Left = textLeft;
     const bool highlighted = n == FSelected && (!FHideSelection || Focused());
     canvas->Brush()->SetColor(highlighted ? clHighlight : Color());
     canvas->Font()->SetColor(highlighted ? clHighlightText : (Enabled() ? Font()->Color() : clGrayText));
-    canvas->TextRect(text, text.Left + 2, y + (h - canvas->TextHeight(n->Text())) / 2, n->Text());
+    canvas->TextRect(text, text.Left + TLooks::TreeTextMargin(), y + (h - canvas->TextHeight(n->Text())) / 2,
+                     n->Text());
   }
 }
 
@@ -326,25 +305,7 @@ void TCustomTreeView::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 KV_IMPLEMENT_CLASS(TTreeView) {
-  b.Prop("Align", &TTreeView::Align, &TTreeView::SetAlign);
-  b.Prop("Anchors", &TTreeView::Anchors, &TTreeView::SetAnchors);
-  b.Prop("Color", &TTreeView::Color, &TTreeView::SetColor);
-  b.Prop("Enabled", &TTreeView::Enabled, &TTreeView::SetEnabled);
-  b.Prop("Font", &TTreeView::Font, &TTreeView::SetFont);
-  b.Prop("ParentColor", &TTreeView::ParentColor, &TTreeView::SetParentColor);
-  b.Prop("ParentFont", &TTreeView::ParentFont, &TTreeView::SetParentFont);
-  b.Prop("ParentShowHint", &TTreeView::ParentShowHint, &TTreeView::SetParentShowHint);
-  b.Prop("PopupMenu", &TTreeView::PopupMenu, &TTreeView::SetPopupMenu);
-  b.Prop("ShowHint", &TTreeView::ShowHint, &TTreeView::SetShowHint);
-  b.Prop("TabOrder", &TTreeView::TabOrder, &TTreeView::SetTabOrder);
-  b.Prop("TabStop", &TTreeView::TabStop, &TTreeView::SetTabStop);
-  b.Prop("Visible", &TTreeView::Visible, &TTreeView::SetVisible);
-  b.Prop("OnClick", &TTreeView::OnClick, &TTreeView::SetOnClick);
-  b.Prop("OnDblClick", &TTreeView::OnDblClick, &TTreeView::SetOnDblClick);
-  b.Prop("OnEnter", &TTreeView::OnEnter, &TTreeView::SetOnEnter);
-  b.Prop("OnExit", &TTreeView::OnExit, &TTreeView::SetOnExit);
-  b.Prop("OnKeyDown", &TTreeView::OnKeyDown, &TTreeView::SetOnKeyDown);
-  b.Prop("OnMouseDown", &TTreeView::OnMouseDown, &TTreeView::SetOnMouseDown);
+  kv_forms::PublishWinControl(b);
   b.Prop("Images", &TTreeView::Images, &TTreeView::SetImages);
   b.Prop("Indent", &TTreeView::Indent, &TTreeView::SetIndent);
   b.Prop("ItemHeight", &TTreeView::ItemHeight, &TTreeView::SetItemHeight);

@@ -107,7 +107,7 @@ class TToolBar : public TWinControl {
   // The button at Index (0 … ButtonCount−1); EListError outside.
   TToolButton* Buttons(int Index) const;
 
-  // Size of every button but separators (defaults 23 × 22); values below 1 count as 1.
+  // Size of every button but separators (default: the looks' tool button); values below 1 count as 1.
   int ButtonWidth() const { return FButtonWidth; }
   void SetButtonWidth(int Value);
   int ButtonHeight() const { return FButtonHeight; }
@@ -148,8 +148,8 @@ class TToolBar : public TWinControl {
   void ButtonsChanged();
   std::vector<TToolButton*> FButtons;
   TCustomImageList* FImages = nullptr;
-  int FButtonWidth = 23;
-  int FButtonHeight = 22;
+  int FButtonWidth;
+  int FButtonHeight;
   int FIndent = 0;
   TEdgeBorders FEdgeBorders{ebTop};
   bool FShowCaptions = false;

@@ -1,9 +1,9 @@
 // Tree nodes and their collection; the tree view decides selection and expansion.
-#include "platform/actions/TreeNodes.h"
+#include "platform/controls/TreeNodes.h"
 
 #include <algorithm>
 
-#include "platform/actions/TreeView.h"
+#include "platform/controls/TreeView.h"
 #include "platform/base/Exceptions.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/actions/ImageList.h"
-#include "platform/actions/TreeNodes.h"
+#include "platform/controls/TreeNodes.h"
 #include "platform/forms/WinControl.h"
 
 class TCustomImageList;
@@ -130,7 +130,7 @@ class TCustomTreeView : public TWinControl {
   TTreeNode* FSelected = nullptr;
   TTreeNode* FTopItem = nullptr;
   TCustomImageList* FImages = nullptr;
-  int FIndent = 19;
+  int FIndent;
   int FItemHeight = 0;
   bool FReadOnly = false;
   bool FShowRoot = true;

@@ -1,18 +1,17 @@
 // Tool bars and tool buttons: layout, check buttons, action links, painting.
-#include "platform/actions/ToolBar.h"
+#include "platform/controls/ToolBar.h"
 
 #include <algorithm>
 
 #include "platform/actions/ImageList.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
+#include "platform/controls/Looks.h"
+#include "platform/forms/PublishGroups.h"
 #include "platform/graphics/Canvas.h"
 
 namespace {
-constexpr int kDefaultButtonWidth = 23;
-constexpr int kSeparatorWidth = 8;
-constexpr int kEdge = 2;  // pixels of one edge border
-
 bool isSpacer(TToolButtonStyle s) { return s == tbsSeparator || s == tbsDivider; }
 }  // namespace
 
@@ -58,14 +57,10 @@ void TToolButtonActionLink::SetImageIndex(int Value) {
 // --- TToolButton -------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TToolButton) {
+  kv_forms::PublishPlacement(b);
+  kv_forms::PublishMouseEvents(b);
   b.Prop("Action", &TToolButton::Action, &TToolButton::SetAction);
   b.Prop("Caption", &TToolButton::Caption, &TToolButton::SetCaption);
-  b.Prop("Enabled", &TToolButton::Enabled, &TToolButton::SetEnabled);
-  b.Prop("ParentShowHint", &TToolButton::ParentShowHint, &TToolButton::SetParentShowHint);
-  b.Prop("PopupMenu", &TToolButton::PopupMenu, &TToolButton::SetPopupMenu);
-  b.Prop("ShowHint", &TToolButton::ShowHint, &TToolButton::SetShowHint);
-  b.Prop("Visible", &TToolButton::Visible, &TToolButton::SetVisible);
-  b.Prop("OnClick", &TToolButton::OnClick, &TToolButton::SetOnClick);
   b.Prop("AllowAllUp", &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp);
   b.Prop("Down", &TToolButton::Down, &TToolButton::SetDown);
   b.Prop("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped);
@@ -74,7 +69,7 @@ KV_IMPLEMENT_CLASS(TToolButton) {
 }
 
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
-  SetBounds(0, 0, kDefaultButtonWidth, 22);
+  SetBounds(0, 0, TLooks::ToolButtonWidth(), TLooks::ToolButtonHeight());
 }
 
 TToolButton::~TToolButton() {
@@ -88,7 +83,7 @@ TToolBar* TToolButton::ToolBar() const { return FToolBar; }
 void TToolButton::SetStyle(TToolButtonStyle Value) {
   if (Value == FStyle) return;
   FStyle = Value;
-  if (isSpacer(Value) && Width() == kDefaultButtonWidth) SetWidth(kSeparatorWidth);
+  if (isSpacer(Value) && Width() == TLooks::ToolButtonWidth()) SetWidth(TLooks::ToolSeparatorWidth());
   Invalidate();
   if (FToolBar != nullptr) FToolBar->ArrangeButtons();
 }
@@ -160,24 +155,19 @@ void TToolButton::Paint() {
   const TRect r = Rect(0, 0, Width(), Height());
   if (FStyle == tbsSeparator) return;
   if (FStyle == tbsDivider) {
-    canvas->Pen()->SetColor(clBtnShadow);
-    canvas->MoveTo(Width() / 2, 0);
-    canvas->LineTo(Width() / 2, Height());
+    TLooks::DrawToolDivider(canvas, r);
     return;
   }
   const bool flat = FToolBar != nullptr && FToolBar->Flat();
-  if (FDown || !flat) {
-    canvas->Brush()->SetColor(FDown ? clBtnShadow : clBtnHighlight);
-    canvas->FrameRect(r);
-  }
+  if (FDown || !flat) TLooks::DrawToolButtonFrame(canvas, r, FDown);
   const bool captions = FToolBar != nullptr && FToolBar->ShowCaptions();
   TCustomImageList* images = FToolBar != nullptr ? FToolBar->Images() : nullptr;
-  const int shift = FDown ? 1 : 0;  // a pressed face moves down and right
+  const int shift = FDown ? TLooks::PressedOffset() : 0;
   int textTop = 0;
   if (images != nullptr && FImageIndex >= 0 && FImageIndex < images->Count()) {
-    const int y = captions ? kEdge : (Height() - images->Height()) / 2;
+    const int y = captions ? TLooks::ToolImageTop() : (Height() - images->Height()) / 2;
     images->Draw(canvas, (Width() - images->Width()) / 2 + shift, y + shift, FImageIndex, Enabled());
-    textTop = y + images->Height() + 1;
+    textTop = y + images->Height() + TLooks::ToolCaptionGap();
   }
   if (captions && !Caption().empty()) {
     canvas->SetFont(Font());
@@ -191,19 +181,8 @@ void TToolButton::Paint() {
 // --- TToolBar ----------------------------------------------------------------
 
 KV_IMPLEMENT_CLASS(TToolBar) {
-  b.Prop("Align", &TToolBar::Align, &TToolBar::SetAlign);
-  b.Prop("Anchors", &TToolBar::Anchors, &TToolBar::SetAnchors);
+  kv_forms::PublishWinControl(b);
   b.Prop("Caption", &TToolBar::Caption, &TToolBar::SetCaption);
-  b.Prop("Color", &TToolBar::Color, &TToolBar::SetColor);
-  b.Prop("Enabled", &TToolBar::Enabled, &TToolBar::SetEnabled);
-  b.Prop("Font", &TToolBar::Font, &TToolBar::SetFont);
-  b.Prop("ParentColor", &TToolBar::ParentColor, &TToolBar::SetParentColor);
-  b.Prop("ParentFont", &TToolBar::ParentFont, &TToolBar::SetParentFont);
-  b.Prop("ParentShowHint", &TToolBar::ParentShowHint, &TToolBar::SetParentShowHint);
-  b.Prop("PopupMenu", &TToolBar::PopupMenu, &TToolBar::SetPopupMenu);
-  b.Prop("ShowHint", &TToolBar::ShowHint, &TToolBar::SetShowHint);
-  b.Prop("TabOrder", &TToolBar::TabOrder, &TToolBar::SetTabOrder);
-  b.Prop("Visible", &TToolBar::Visible, &TToolBar::SetVisible);
   b.Prop("AutoSize", &TToolBar::AutoSize, &TToolBar::SetAutoSize);
   b.Prop("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight);
   b.Prop("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth);
@@ -215,7 +194,8 @@ KV_IMPLEMENT_CLASS(TToolBar) {
   b.Prop("Wrapable", &TToolBar::Wrapable, &TToolBar::SetWrapable);
 }
 
-TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
+TToolBar::TToolBar(TComponent* AOwner)
+    : TWinControl(AOwner), FButtonWidth(TLooks::ToolButtonWidth()), FButtonHeight(TLooks::ToolButtonHeight()) {
   SetControlStyle(ControlStyle() + csAcceptsControls);
   SetBounds(0, 0, 150, 29);
   SetAlign(alTop);
@@ -308,27 +288,22 @@ void TToolBar::ButtonsChanged() {
 void TToolBar::ArrangeButtons() {
   const TComponentState state = ComponentState();
   if (FArranging || state.Contains(csLoading) || state.Contains(csDestroying)) return;
-  FArranging = true;
-  try {
-    int x = FIndent + (FEdgeBorders.Contains(ebLeft) ? kEdge : 0);
-    const int y = FEdgeBorders.Contains(ebTop) ? kEdge : 0;
-    for (TToolButton* b : FButtons) {
-      if (!b->Visible()) continue;
-      const int w = isSpacer(b->Style()) ? b->Width() : FButtonWidth;
-      b->SetBounds(x, y, w, FButtonHeight);
-      x += w;
-    }
-    if (FAutoSize) {
-      int h = FButtonHeight;
-      if (FEdgeBorders.Contains(ebTop)) h += kEdge;
-      if (FEdgeBorders.Contains(ebBottom)) h += kEdge;
-      SetHeight(h);
-    }
-  } catch (...) {
-    FArranging = false;
-    throw;
+  TValueRestorer<bool> arranging(FArranging, true);
+  const int edge = TLooks::ToolBarEdgeHeight();
+  int x = FIndent + (FEdgeBorders.Contains(ebLeft) ? edge : 0);
+  const int y = FEdgeBorders.Contains(ebTop) ? edge : 0;
+  for (TToolButton* b : FButtons) {
+    if (!b->Visible()) continue;
+    const int w = isSpacer(b->Style()) ? b->Width() : FButtonWidth;
+    b->SetBounds(x, y, w, FButtonHeight);
+    x += w;
   }
-  FArranging = false;
+  if (FAutoSize) {
+    int h = FButtonHeight;
+    if (FEdgeBorders.Contains(ebTop)) h += edge;
+    if (FEdgeBorders.Contains(ebBottom)) h += edge;
+    SetHeight(h);
+  }
 }
 
 void TToolBar::Loaded() {
@@ -343,16 +318,9 @@ void TToolBar::PaintWindow(TCanvas* Canvas) {
   Canvas->Brush()->SetColor(Color());
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->FillRect(Rect(0, 0, Width(), Height()));
-  auto edge = [&](int y) {
-    Canvas->Pen()->SetColor(clBtnShadow);
-    Canvas->MoveTo(0, y);
-    Canvas->LineTo(Width(), y);
-    Canvas->Pen()->SetColor(clBtnHighlight);
-    Canvas->MoveTo(0, y + 1);
-    Canvas->LineTo(Width(), y + 1);
-  };
-  if (FEdgeBorders.Contains(ebTop)) edge(0);
-  if (FEdgeBorders.Contains(ebBottom)) edge(Height() - kEdge);
+  if (FEdgeBorders.Contains(ebTop)) TLooks::DrawToolBarEdge(Canvas, 0, Width());
+  if (FEdgeBorders.Contains(ebBottom))
+    TLooks::DrawToolBarEdge(Canvas, Height() - TLooks::ToolBarEdgeHeight(), Width());
 }
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {

@@ -8,7 +8,7 @@
 
 #include "platform/actions/Action.h"
 #include "platform/actions/ImageList.h"
-#include "platform/actions/ToolBar.h"
+#include "platform/controls/ToolBar.h"
 #include "platform/graphics/RecordingCanvas.h"
 
 namespace {
