@@ -123,8 +123,15 @@ class TPgStmt : public TDbStmtImpl {
     for (int attempt = 0;; ++attempt) {
       const bool inTransaction = FDb.InTransaction();
       if (!inTransaction) FDb.EnsureConnected();
-      const std::string& name = FDb.PreparedName(FSql, FParamCount);
-      PGresult* r = PQexecPrepared(FDb.Handle(), name.c_str(), FParamCount, values.data(), nullptr, nullptr, 0);
+      const std::string* name = nullptr;
+      try {
+        name = &FDb.PreparedName(FSql, FParamCount);
+      } catch (const EDbError& e) {
+        // Preparing changes nothing: on a connection found broken it is tried once more.
+        if (attempt == 0 && !inTransaction && e.Kind() == EDbError::dkConnection) continue;
+        throw;
+      }
+      PGresult* r = PQexecPrepared(FDb.Handle(), name->c_str(), FParamCount, values.data(), nullptr, nullptr, 0);
       const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && attempt == 0 && !inTransaction &&
           FReadOnly && PQstatus(FDb.Handle()) != CONNECTION_OK) {
@@ -299,20 +306,23 @@ std::unique_ptr<TDbStmtImpl> TPostgresDb::Prepare(std::string_view sql) {
 }
 
 void TPostgresDb::Begin(TTxKind kind) {
+  const char* begin = kind == tkRead    ? "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"
+                      : kind == tkWrite ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                                        : "BEGIN ISOLATION LEVEL READ COMMITTED";
   EnsureConnected();
-  switch (kind) {
-    case tkRead:
-      Exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
-      break;
-    case tkWrite:
-      Exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
-      break;
-    case tkExclusive:
-      // Schema changes see what others committed and wait for one another:
-      // two servers starting on a new database create it once.
-      Exec("BEGIN ISOLATION LEVEL READ COMMITTED");
-      Exec("SELECT pg_advisory_xact_lock(7102024, hashtext(COALESCE(current_schema(), '')))");
-      break;
+  try {
+    Exec(begin);
+  } catch (const EDbError& e) {
+    // The database restarted since the last call: nothing was begun yet, so
+    // the new connection begins again.
+    if (e.Kind() != EDbError::dkConnection) throw;
+    EnsureConnected();
+    Exec(begin);
+  }
+  if (kind == tkExclusive) {
+    // Schema changes see what others committed and wait for one another:
+    // two servers starting on a new database create it once.
+    Exec("SELECT pg_advisory_xact_lock(7102024, hashtext(COALESCE(current_schema(), '')))");
   }
 }
 

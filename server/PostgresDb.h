@@ -6,8 +6,10 @@
 // came after the other: the loser fails with a retryable error (EDbError
 // dkRetry) and the business server runs its call again. Reads see one
 // snapshot (REPEATABLE READ, READ ONLY). A lock held past the busy timeout
-// fails as busy. A connection found broken is reset before the next
-// transaction, so a database restart costs the calls that were running.
+// fails as busy. A broken connection (a restart of the database) is made
+// again by the next use: a transaction that could not begin, or a read
+// outside one, is tried once more, so a restart costs only the calls that
+// were in the middle of a transaction.
 #pragma once
 #include <cstdint>
 #include <string>
