@@ -154,8 +154,12 @@ bool TBusinessServer::Open(const std::string& path, const TServerOptions& option
 bool TBusinessServer::Open(const TStorageSpec& storage, const TServerOptions& options, std::string* message) {
   Close();
   std::string why;
+  struct stat st{};
   if (storage.Location.empty()) {
     why = storage.Kind == skSqlite ? "没有指定业务数据库文件" : "没有指定PostgreSQL连接串";
+  } else if (storage.Kind == skSqlite && !options.CreateIfMissing && stat(storage.Location.c_str(), &st) != 0) {
+    // Not even an empty file is left behind.
+    why = "无法打开业务数据库" + storage.Location + "：数据库尚未初始化（请先运行 kvsrv init）";
   } else if (storage.Kind != skSqlite || MakeParentFolders(storage.Location, why)) {
     try {
       FImpl->Connection = OpenStorage(storage, options.BusyTimeoutMs);

@@ -46,6 +46,8 @@ TEST(Kvbizd, CheckReadsTheSettingsAndAnswersByExitStatus) {
       {"--check --config missing.conf", 2, "", "无法读取设置文件：missing.conf"},
       {"--check", 2, "", "命令行有误"},
       {"--version", 0, "kvbizd ", ""},
+      // Serving needs a database set up by kvsrv init; none is made up.
+      {"--config good.conf", 1, "", "数据库尚未初始化（请先运行 kvsrv init）"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Args);
@@ -65,7 +67,7 @@ TEST(Kvbizd, CheckReadsTheSettingsAndAnswersByExitStatus) {
       EXPECT_EQ(err, "");
     }
   }
-  EXPECT_FALSE(std::ifstream(folder.File("kv.db"))) << "checking opens no database";
+  EXPECT_FALSE(std::ifstream(folder.File("kv.db"))) << "no database file was made";
 }
 
 // The kvbizd program on the test's database, its log in the test's folder.
