@@ -88,6 +88,17 @@ class TPgStmt : public TDbStmtImpl {
     if (!FResult) Execute();
     return ++FRow < PQntuples(FResult);
   }
+  std::int64_t RunInsert() override {
+    // The key comes back with the insert itself, in the same round trip.
+    if (!FReturning) {
+      FSql += " RETURNING L_ID";
+      FReturning = true;
+    }
+    Reset();
+    const std::int64_t key = Step() ? Int64(0) : 0;
+    Reset();
+    return key;
+  }
   void Reset() override {
     PQclear(FResult);
     FResult = nullptr;
@@ -156,6 +167,7 @@ class TPgStmt : public TDbStmtImpl {
   std::string FSql;
   int FParamCount = 0;
   bool FReadOnly = false;
+  bool FReturning = false;  // RETURNING L_ID added for RunInsert
   std::vector<std::optional<std::string>> FValues;
   PGresult* FResult = nullptr;
   int FRow = -1;

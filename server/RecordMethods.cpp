@@ -181,7 +181,7 @@ TCallResult Add(TMethodContext& ctx, const TRequest& r) {
   TDbStmt insert(ctx.Db,
                  "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, "
                  "D_CREATED, D_CHANGED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                 "ON CONFLICT (L_ZTBH, L_FYLB, D_JSRQ) DO NOTHING RETURNING L_ID");
+                 "ON CONFLICT (L_ZTBH, L_FYLB, D_JSRQ) DO NOTHING");
   TDbStmt find(ctx.Db, "SELECT L_ID FROM qavin_plus WHERE L_ZTBH = ? AND L_FYLB = ? AND D_JSRQ = ?");
   insert.Bind(1, a.AccountSet).Bind(2, a.FeeCategory).Bind(3, a.Method).Bind(5, a.Reminder);
   insert.Bind(6, kStateNew).Bind(7, user).Bind(8, now).Bind(9, now);
@@ -191,9 +191,8 @@ TCallResult Add(TMethodContext& ctx, const TRequest& r) {
     const std::string date = IsoDate(day);
     insert.Reset();
     insert.Bind(4, date);
-    if (insert.Step()) {
-      last = insert.Int(0);
-      insert.Reset();  // finishes the insert before the commit
+    if (const std::int64_t id = insert.RunInsert()) {
+      last = static_cast<int>(id);
     } else {
       // The date is already set for this account set and fee category: keep
       // the stored record and answer its ID, so a repeat creates nothing.

@@ -81,6 +81,11 @@ class TSqliteStmt : public TDbStmtImpl {
     sqlite3_reset(FStmt);
     throw ESqliteError(message, code);
   }
+  std::int64_t RunInsert() override {
+    while (Step()) {
+    }
+    return sqlite3_changes(FDb.Handle()) > 0 ? sqlite3_last_insert_rowid(FDb.Handle()) : 0;
+  }
   void Reset() override { sqlite3_reset(FStmt); }
   int ColumnCount() const override { return sqlite3_column_count(FStmt); }
   std::string ColumnName(int column) const override {

@@ -59,6 +59,7 @@ class TDbStmtImpl {
   virtual void Bind(int index, std::string_view text) = 0;
   virtual void BindNull(int index) = 0;
   virtual bool Step() = 0;
+  virtual std::int64_t RunInsert() = 0;
   virtual void Reset() = 0;
   virtual int ColumnCount() const = 0;
   virtual std::string ColumnName(int column) const = 0;
@@ -130,6 +131,9 @@ class TDbStmt {
     while (Step()) {
     }
   }
+  // Runs an INSERT into a table whose key L_ID is generated; answers the
+  // key of the row it stored, 0 when it stored none (ON CONFLICT DO NOTHING).
+  std::int64_t RunInsert() { return FImpl->RunInsert(); }
   // Rewinds for another run; bindings are kept.
   void Reset() { FImpl->Reset(); }
 
