@@ -109,7 +109,7 @@ void PauseBeforeRetry(int attempt) {
 
 struct TBusinessServer::TImpl {
   std::unique_ptr<TDb> Connection;
-  TStorageSpec Storage;
+  TStorageAddress Storage;
   TServerOptions Options;
   std::set<std::string> Issued;  // hashes of the session tokens this object gave out
   bool Created = false;          // the last Open set up a new database
@@ -144,14 +144,14 @@ std::string TBusinessServer::DefaultDatabasePath() {
 }
 
 bool TBusinessServer::Open(const std::string& path, std::string* message) {
-  return Open(TStorageSpec::Sqlite(path), TServerOptions(), message);
+  return Open(TStorageAddress::Sqlite(path), TServerOptions(), message);
 }
 
 bool TBusinessServer::Open(const std::string& path, const TServerOptions& options, std::string* message) {
-  return Open(TStorageSpec::Sqlite(path), options, message);
+  return Open(TStorageAddress::Sqlite(path), options, message);
 }
 
-bool TBusinessServer::Open(const TStorageSpec& storage, const TServerOptions& options, std::string* message) {
+bool TBusinessServer::Open(const TStorageAddress& storage, const TServerOptions& options, std::string* message) {
   Close();
   std::string why;
   struct stat st{};
@@ -203,7 +203,7 @@ void TBusinessServer::Close() {
 
 bool TBusinessServer::IsOpen() const { return FImpl->IsOpen(); }
 
-const TStorageSpec& TBusinessServer::Storage() const { return FImpl->Storage; }
+const TStorageAddress& TBusinessServer::Storage() const { return FImpl->Storage; }
 
 bool TBusinessServer::WasCreated() const { return FImpl->Created; }
 

@@ -113,7 +113,7 @@ class TBusinessServer {
   // first data when it is new, and running the migrations an older one lacks.
   // Answers false with the reason in *message (when given) if it cannot be
   // used; an open server is closed first.
-  bool Open(const TStorageSpec& storage, const TServerOptions& options, std::string* message = nullptr);
+  bool Open(const TStorageAddress& storage, const TServerOptions& options, std::string* message = nullptr);
   // The same for an SQLite file.
   bool Open(const std::string& path, const TServerOptions& options, std::string* message = nullptr);
   bool Open(const std::string& path, std::string* message = nullptr);
@@ -121,7 +121,7 @@ class TBusinessServer {
   // no-op when closed.
   void Close();
   bool IsOpen() const;
-  const TStorageSpec& Storage() const;  // what Open opened last
+  const TStorageAddress& Storage() const;  // what Open opened last
   bool WasCreated() const;               // whether that Open set up a new database
 
   // Checks the user code and password; a refusal gives one message for an

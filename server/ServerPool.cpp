@@ -14,7 +14,7 @@ TBusinessServerPool::TLease::~TLease() {
 
 TBusinessServerPool::~TBusinessServerPool() { Close(); }
 
-bool TBusinessServerPool::Open(const TStorageSpec& storage, const TServerOptions& options, int size,
+bool TBusinessServerPool::Open(const TStorageAddress& storage, const TServerOptions& options, int size,
                                std::string* message) {
   Close();
   TServerOptions kept = options;

@@ -41,7 +41,7 @@ class TBusinessServerPool {
 
   // Opens size servers (at least one) on the storage; false with the reason
   // of the first that failed, and then none is open. An open pool closes first.
-  bool Open(const TStorageSpec& storage, const TServerOptions& options, int size, std::string* message);
+  bool Open(const TStorageAddress& storage, const TServerOptions& options, int size, std::string* message);
   // Closes every server; leases still out must have come back.
   void Close();
   int Size() const { return static_cast<int>(FServers.size()); }

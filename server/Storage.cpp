@@ -4,12 +4,12 @@
 #include "server/PostgresDb.h"
 #include "server/SqliteDb.h"
 
-std::string TStorageSpec::Description() const {
+std::string TStorageAddress::Description() const {
   if (Kind == skSqlite) return Location;
   return "PostgreSQL " + TPostgresDb::DescribeConninfo(Location);
 }
 
-std::unique_ptr<TDb> OpenStorage(const TStorageSpec& storage, int busyTimeoutMs) {
+std::unique_ptr<TDb> OpenStorage(const TStorageAddress& storage, int busyTimeoutMs) {
   if (storage.Kind == skPostgres) {
     auto db = std::make_unique<TPostgresDb>();
     db->Open(storage.Location, busyTimeoutMs);

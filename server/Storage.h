@@ -19,12 +19,12 @@ enum TStorageKind { skSqlite, skPostgres };
 
 // Which storage a server opens: a file path, or a libpq connection string
 // ("host=… dbname=…" or a postgresql:// URI).
-struct TStorageSpec {
+struct TStorageAddress {
   TStorageKind Kind = skSqlite;
   std::string Location;
 
-  static TStorageSpec Sqlite(std::string path) { return {skSqlite, std::move(path)}; }
-  static TStorageSpec Postgres(std::string conninfo) { return {skPostgres, std::move(conninfo)}; }
+  static TStorageAddress Sqlite(std::string path) { return {skSqlite, std::move(path)}; }
+  static TStorageAddress Postgres(std::string conninfo) { return {skPostgres, std::move(conninfo)}; }
   // The location for messages and logs: the file, or the connection string
   // without its password.
   std::string Description() const;
@@ -104,7 +104,7 @@ class TDb {
 };
 
 // Opens a connection to the storage; raises EDbError when it cannot be reached.
-std::unique_ptr<TDb> OpenStorage(const TStorageSpec& storage, int busyTimeoutMs);
+std::unique_ptr<TDb> OpenStorage(const TStorageAddress& storage, int busyTimeoutMs);
 
 // A prepared statement; parameters are numbered from 1 in the order of the
 // "?" in the text.

@@ -10,7 +10,7 @@ namespace {
 
 // Opens (and migrates) the database through the server, which also refuses
 // a source that was never set up; answers its own connection for the copy.
-std::unique_ptr<TDb> Prepared(const TStorageSpec& storage, bool mayCreate) {
+std::unique_ptr<TDb> Prepared(const TStorageAddress& storage, bool mayCreate) {
   TServerOptions options;
   options.SeedDemoData = false;
   options.CreateIfMissing = mayCreate;
@@ -50,7 +50,7 @@ int CopyTable(TDb& from, TDb& to, const std::string& table) {
 
 }  // namespace
 
-TCopyCounts CopyDatabase(const TStorageSpec& source, const TStorageSpec& target) {
+TCopyCounts CopyDatabase(const TStorageAddress& source, const TStorageAddress& target) {
   std::unique_ptr<TDb> from = Prepared(source, false);
   std::unique_ptr<TDb> to = Prepared(target, true);
   TDbTransaction read(*from, tkRead);

@@ -18,4 +18,4 @@ using TCopyCounts = std::vector<std::pair<std::string, int>>;
 // target in one transaction on it. Refused (EDatabaseError, nothing copied)
 // when the target holds users, account sets, records or business data of
 // its own; the calendar a new database is given is replaced by the source's.
-TCopyCounts CopyDatabase(const TStorageSpec& source, const TStorageSpec& target);
+TCopyCounts CopyDatabase(const TStorageAddress& source, const TStorageAddress& target);

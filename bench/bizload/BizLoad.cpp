@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvbizload-XXXXXX";
   if (!mkdtemp(pattern.data())) Fail("no temporary folder");
   const std::string folder = pattern;
-  OpenStorage(TStorageSpec::Postgres(base), 10000)->Exec("CREATE SCHEMA " + schema);
+  OpenStorage(TStorageAddress::Postgres(base), 10000)->Exec("CREATE SCHEMA " + schema);
 
   // 13 account sets, each with four fee categories: a pair of its own per desk.
   std::vector<TDeskPlan> plans;
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     options.SeedDemoData = false;
     TBusinessServer admin;
     std::string message;
-    if (!admin.Open(TStorageSpec::Postgres(conninfo), options, &message)) Fail(message);
+    if (!admin.Open(TStorageAddress::Postgres(conninfo), options, &message)) Fail(message);
     for (int b = 0; b < 13; ++b) admin.AddAccountSet(3001 + b, "压力测试账套" + std::to_string(b + 1), {"基金账套"});
     const int fees[] = {1, 2, 3, 99};
     for (int d = 0; d < deskCount; ++d) {
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
 
     const TSummary mixed = RunDesks(plans, seconds);
     // What the database holds now: each desk's last year, twelve days, once each.
-    std::unique_ptr<TDb> db = OpenStorage(TStorageSpec::Postgres(conninfo), 10000);
+    std::unique_ptr<TDb> db = OpenStorage(TStorageAddress::Postgres(conninfo), 10000);
     int rows = 0, wrong = 0;
     for (std::size_t d = 0; d < plans.size(); ++d) {
       TDbStmt q(*db,
@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
                   "pgbench bare SQL " + kvbench::Ms(bareMs / 1000), kTarget);
     status = report.Finish();
   }
-  OpenStorage(TStorageSpec::Postgres(base), 10000)->Exec("DROP SCHEMA " + schema + " CASCADE");
+  OpenStorage(TStorageAddress::Postgres(base), 10000)->Exec("DROP SCHEMA " + schema + " CASCADE");
   std::system(("rm -rf " + folder).c_str());
   return status;
 }

@@ -27,7 +27,7 @@ struct TDaemonConfig {
   std::string Certificate;
   std::string Key;
 
-  TStorageSpec Storage;  // Location "" until given
+  TStorageAddress Storage;  // Location "" until given
   int Connections = 8;
   int BusyTimeoutMs = 10000;
 

@@ -45,7 +45,7 @@ int RunInit(TToolArgs& a) {
     options.DemoPassword = text.substr(0, text.find_first_of("\r\n"));
     if (options.DemoPassword.empty()) throw EToolUsage("密码文件的第一行为空：" + a.DemoPasswordFile);
   }
-  const TStorageSpec storage = StorageOf(a);
+  const TStorageAddress storage = StorageOf(a);
   TBusinessServer server;
   std::string message;
   if (!server.Open(storage, options, &message)) throw std::runtime_error(message);
@@ -137,9 +137,9 @@ int RunSetDate(TToolArgs& a) {
 
 int RunMigrate(TToolArgs& a) {
   if (a.Pg.empty()) throw EToolUsage("缺少参数--pg：迁移的目标PostgreSQL数据库");
-  const TStorageSpec source = TStorageSpec::Sqlite(a.Db.empty() ? TBusinessServer::DefaultDatabasePath() : a.Db);
+  const TStorageAddress source = TStorageAddress::Sqlite(a.Db.empty() ? TBusinessServer::DefaultDatabasePath() : a.Db);
   if (!FileExists(source.Location)) throw std::runtime_error("数据库文件不存在：" + source.Location);
-  const TStorageSpec target = TStorageSpec::Postgres(a.Pg);
+  const TStorageAddress target = TStorageAddress::Postgres(a.Pg);
   int total = 0;
   for (const auto& [table, rows] : CopyDatabase(source, target)) {
     std::cout << table << '\t' << rows << "\n";

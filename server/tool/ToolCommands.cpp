@@ -14,16 +14,16 @@ bool FileExists(const std::string& Path) {
   return stat(Path.c_str(), &st) == 0;
 }
 
-TStorageSpec StorageOf(const TToolArgs& Args) {
+TStorageAddress StorageOf(const TToolArgs& Args) {
   if (!Args.Pg.empty()) {
     if (!Args.Db.empty()) throw EToolUsage("--db 与 --pg 只能给出其一");
-    return TStorageSpec::Postgres(Args.Pg);
+    return TStorageAddress::Postgres(Args.Pg);
   }
-  return TStorageSpec::Sqlite(Args.Db.empty() ? TBusinessServer::DefaultDatabasePath() : Args.Db);
+  return TStorageAddress::Sqlite(Args.Db.empty() ? TBusinessServer::DefaultDatabasePath() : Args.Db);
 }
 
 void OpenExisting(TBusinessServer& Server, const TToolArgs& Args) {
-  const TStorageSpec storage = StorageOf(Args);
+  const TStorageAddress storage = StorageOf(Args);
   if (storage.Kind == skSqlite && !FileExists(storage.Location)) {
     throw std::runtime_error("数据库文件不存在：" + storage.Location + "（请先运行 kvsrv init）");
   }

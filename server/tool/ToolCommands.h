@@ -18,7 +18,7 @@ void DefineNoArguments(CLI::App& Command, TToolArgs& Args);
 bool FileExists(const std::string& Path);
 // The database of the arguments: --pg, or the file of --db (the default
 // file without it); EToolUsage when both are given.
-TStorageSpec StorageOf(const TToolArgs& Args);
+TStorageAddress StorageOf(const TToolArgs& Args);
 // Opens the existing database of the arguments; a refusal (exit 1) naming
 // it when it is missing, not set up or cannot be used. Every command but
 // init works on an existing database.

@@ -116,14 +116,14 @@ TEST_P(ServerDatabase, AnOlderDatabaseLearnsTheFormsItAlreadyGrants) {
   options.SeedDemoData = false;
   {
     TBusinessServer server;
-    ASSERT_TRUE(server.Open(Spec(), options));
+    ASSERT_TRUE(server.Open(Address(), options));
     server.AddUser("alice", "张三", "");
   }
   // Back to the first schema, with a grant of a form of another module.
   FDatabase->Sql("DROP TABLE forms; DROP TABLE kv_sessions; DELETE FROM kv_schema_version WHERE version > 1;"
                  "INSERT INTO user_form_rights (L_USERID, VC_FORM, L_RIGHTS) VALUES (1, 'TFrmOld', 3)");
   TBusinessServer server;
-  ASSERT_TRUE(server.Open(Spec(), options));
+  ASSERT_TRUE(server.Open(Address(), options));
   EXPECT_EQ(server.Forms(), (V{"TFrmOld", "TFrmQAVIN_PLUS"}));
   EXPECT_EQ(server.Users()[0].FormRights, (std::vector<std::pair<std::string, int>>{{"TFrmOld", 3}}));
 }

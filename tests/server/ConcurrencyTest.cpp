@@ -20,7 +20,7 @@ constexpr int kAdds = 150;
 
 // Adds one record a day from start on (kAdds days), each in its own call;
 // answers how many calls failed.
-int AddDays(const TStorageSpec& storage, int start, int fylb) {
+int AddDays(const TStorageAddress& storage, int start, int fylb) {
   TBusinessServer server;
   TServerOptions options;
   options.SeedDemoData = false;
@@ -57,7 +57,7 @@ class Concurrency : public ServerStorageTest {
 };
 
 TEST_P(Concurrency, TwoProcessesOnOneDatabase) {
-  const TStorageSpec& file = FDatabase->Spec();
+  const TStorageAddress& file = FDatabase->Address();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -73,7 +73,7 @@ TEST_P(Concurrency, TwoProcessesOnOneDatabase) {
 }
 
 TEST_P(Concurrency, TwoConnectionsInOneProcess) {
-  const TStorageSpec& file = FDatabase->Spec();
+  const TStorageAddress& file = FDatabase->Address();
   int failedA = -1;
   int failedB = -1;
   std::thread a([&] { failedA = AddDays(file, FStart, 1) + AddDays(file, FStart + 1000, 2); });

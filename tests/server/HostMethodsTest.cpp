@@ -125,7 +125,7 @@ TEST_P(HostMethods, SessionsLiveInTheDatabase) {
   TServerOptions keep = Options();
   keep.EndSessionsOnClose = false;
   TBusinessServer other;
-  ASSERT_TRUE(other.Open(FDatabase->Spec(), keep));
+  ASSERT_TRUE(other.Open(FDatabase->Address(), keep));
   TSession tokenOnly;  // what a network client holds
   tokenOnly.Token = FAlice.Token;
   EXPECT_EQ(ColumnTexts(other.Call(tokenOnly, "KV_GetCurrentUser", ""), "VC_CODE"), V{"alice"});
@@ -287,7 +287,7 @@ TEST_P(ServerDatabase, DemoUsersHaveDifferentRights) {
   TServerOptions options;
   options.DemoPassword = "pw";
   TBusinessServer server;
-  ASSERT_TRUE(server.Open(Spec(), options));
+  ASSERT_TRUE(server.Open(Address(), options));
   const TLoginResult op = server.OpenTrustedSession("operator");
   const TLoginResult admin = server.OpenTrustedSession("admin");
   ASSERT_TRUE(op.Ok && admin.Ok);
@@ -328,18 +328,18 @@ TEST_P(ServerDatabase, ReopeningKeepsDataAndANewerSchemaIsRefused) {
   options.SeedDemoData = false;
   {
     TBusinessServer server;
-    ASSERT_TRUE(server.Open(Spec(), options));
+    ASSERT_TRUE(server.Open(Address(), options));
     server.AddUser("u", "用户", "");
   }
   {
     TBusinessServer server;
-    ASSERT_TRUE(server.Open(Spec(), options));
+    ASSERT_TRUE(server.Open(Address(), options));
     EXPECT_EQ(server.Users().size(), 1u);
   }
   FDatabase->Sql("INSERT INTO kv_schema_version (version) VALUES (" + std::to_string(CurrentSchemaVersion() + 1) + ")");
   TBusinessServer server;
   std::string message;
-  EXPECT_FALSE(server.Open(Spec(), options, &message));
+  EXPECT_FALSE(server.Open(Address(), options, &message));
   EXPECT_NE(message.find("高于本程序支持的版本"), std::string::npos) << message;
   EXPECT_FALSE(server.IsOpen());
   EXPECT_EQ(server.Call(TSession(), "KV_GetCurrentUser", "").Result, ccDatabase);

@@ -211,7 +211,7 @@ TEST(KvsrvTool, PostgresThroughThePgOption) {
   TTempFolder folder;
   TTestDatabase db(skPostgres, folder);
   if (!db.SkipReason().empty()) GTEST_SKIP() << db.SkipReason();
-  const std::string pg = " --pg \"" + db.Spec().Location + "\"";
+  const std::string pg = " --pg \"" + db.Address().Location + "\"";
   const std::string init = "init" + pg, users = "users" + pg, grant = "grant operator 1004 3" + pg,
                     call = "call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2025-10-01\"/>' --user operator" + pg,
                     both = "users --db kv.db" + pg, list = "call QAVIN_PLUS_LIST '<param FundID=\"1001\" "
@@ -247,7 +247,7 @@ TEST(KvsrvTool, MigrateMovesTheDemoFileToPostgresWhole) {
   if (!pg.SkipReason().empty()) GTEST_SKIP() << pg.SkipReason();
   const TTestDatabase file(skSqlite, folder);
   std::ofstream(folder.File("2027.csv")) << "date,reason\n2027-01-01,元旦\n";
-  const std::string to = " --pg \"" + pg.Spec().Location + "\"";
+  const std::string to = " --pg \"" + pg.Address().Location + "\"";
   const std::string migrate = "migrate --db kv.db" + to;
   const TToolCase cases[] = {
       {migrate.c_str(), "", 1, "", "数据库文件不存在：kv.db"},
@@ -266,8 +266,8 @@ TEST(KvsrvTool, MigrateMovesTheDemoFileToPostgresWhole) {
   EXPECT_EQ(Contents(pg), Contents(file));
   // The servers on both answer alike, and the copy goes on where the file left off.
   TBusinessServer a, b;
-  ASSERT_TRUE(a.Open(file.Spec(), TServerOptions()));
-  ASSERT_TRUE(b.Open(pg.Spec(), TServerOptions()));
+  ASSERT_TRUE(a.Open(file.Address(), TServerOptions()));
+  ASSERT_TRUE(b.Open(pg.Address(), TServerOptions()));
   EXPECT_TRUE(b.Login("admin", "tool-pw").Ok) << "password hashes moved";
   EXPECT_EQ(b.CalendarYears(), a.CalendarYears());
   const TSession sa = a.OpenTrustedSession("admin").Session, sb = b.OpenTrustedSession("admin").Session;

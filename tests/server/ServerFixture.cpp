@@ -38,7 +38,7 @@ void ServerTest::SetUp() {
   FDatabase = std::make_unique<TTestDatabase>(Storage(), FFolder);
   if (!FDatabase->SkipReason().empty()) GTEST_SKIP() << FDatabase->SkipReason();
   std::string message;
-  ASSERT_TRUE(FServer.Open(FDatabase->Spec(), Options(), &message)) << message;
+  ASSERT_TRUE(FServer.Open(FDatabase->Address(), Options(), &message)) << message;
   FServer.AddAccountSet(1001, "示例基金", {"基金账套"});
   FServer.AddAccountSet(1002, "债券基金", {"基金账套"});
   FServer.AddAccountSet(2001, "资管计划", {"管理账套"});

@@ -72,7 +72,7 @@ class ServerDatabase : public ::testing::TestWithParam<TStorageKind> {
     FDatabase = std::make_unique<TTestDatabase>(GetParam(), FFolder);
     if (!FDatabase->SkipReason().empty()) GTEST_SKIP() << FDatabase->SkipReason();
   }
-  const TStorageSpec& Spec() const { return FDatabase->Spec(); }
+  const TStorageAddress& Address() const { return FDatabase->Address(); }
 
   TTempFolder FFolder;
   std::unique_ptr<TTestDatabase> FDatabase;

@@ -56,7 +56,7 @@ TEST(Storage, OneSchemaOnBothEngines) {
     TServerOptions options;
     options.SeedDemoData = false;
     TBusinessServer server;
-    ASSERT_TRUE(server.Open(db->Spec(), options));
+    ASSERT_TRUE(server.Open(db->Address(), options));
     std::unique_ptr<TDb> c = db->Connect();
     for (const std::string& table : db->Tables()) {
       TDbStmt q(*c, "SELECT * FROM " + table + " WHERE 1 = 0");
@@ -75,7 +75,7 @@ TEST_P(StorageLocks, ALockHeldTooLongIsAnsweredAsBusy) {
   TServerOptions quick = Options();
   quick.BusyTimeoutMs = 200;
   TBusinessServer server;
-  ASSERT_TRUE(server.Open(FDatabase->Spec(), quick));
+  ASSERT_TRUE(server.Open(FDatabase->Address(), quick));
   const TSession alice = server.OpenTrustedSession("alice").Session;
   std::unique_ptr<TDb> holder = FDatabase->Connect();
   if (Storage() == skSqlite) {
@@ -102,7 +102,7 @@ TEST(PostgresStorage, AConnectionCutUnderTheServerIsMadeAgain) {
   TServerOptions options;
   options.SeedDemoData = false;
   TBusinessServer server;
-  ASSERT_TRUE(server.Open(TStorageSpec::Postgres(pg.Spec().Location + " application_name=" + name), options));
+  ASSERT_TRUE(server.Open(TStorageAddress::Postgres(pg.Address().Location + " application_name=" + name), options));
   server.AddAccountSet(1001, "示例基金", {"基金账套"});
   server.AddUser("alice", "张三", "");
   server.Grant("alice", 1001, 7);

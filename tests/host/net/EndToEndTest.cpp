@@ -83,13 +83,13 @@ TEST_P(EndToEnd, TheNetworkServiceAnswersAsTheEmbeddedServer) {
   TServerOptions demo;
   demo.DemoPassword = kPassword;
   // The service's database and the embedded file get the same demo data.
-  for (const TStorageSpec& spec : {Spec(), TStorageSpec::Sqlite(FFolder.File("embedded.db"))}) {
+  for (const TStorageAddress& address : {Address(), TStorageAddress::Sqlite(FFolder.File("embedded.db"))}) {
     TBusinessServer server;
     std::string message;
-    ASSERT_TRUE(server.Open(spec, demo, &message)) << message;
+    ASSERT_TRUE(server.Open(address, demo, &message)) << message;
     server.ImportCalendar(closures, "2027.csv");
   }
-  TServiceRunner service(TestServiceConfig(Spec(), FFolder.File("kvbizd.log")));
+  TServiceRunner service(TestServiceConfig(Address(), FFolder.File("kvbizd.log")));
   ASSERT_TRUE(service.Error().empty()) << service.Error();
   std::ofstream(FFolder.File("network.ini")) << "[Server]\nURL=" << service.Url() << "\nCallTimeout=20\n";
   std::ofstream(FFolder.File("embedded.ini")) << "[SysInfo]\nAccountDateStep=0\n";

@@ -29,7 +29,7 @@ class NetworkTransport : public ServerStorageTest {
     ServerStorageTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     FServer.SetPassword("alice", "alice-pw");
-    FRunner = std::make_unique<TServiceRunner>(TestServiceConfig(FDatabase->Spec(), FFolder.File("kvbizd.log")));
+    FRunner = std::make_unique<TServiceRunner>(TestServiceConfig(FDatabase->Address(), FFolder.File("kvbizd.log")));
     ASSERT_TRUE(FRunner->Error().empty()) << FRunner->Error();
   }
   void TearDown() override {
@@ -234,7 +234,7 @@ class TlsTransport : public NetworkTransport {
     ASSERT_TRUE(MakeCertificate(FFolder, "localhost", "DNS:localhost,IP:127.0.0.1"));
     ASSERT_TRUE(MakeCertificate(FFolder, "other.example", "DNS:other.example"));
     FServer.SetPassword("alice", "alice-pw");
-    TDaemonConfig config = TestServiceConfig(FDatabase->Spec(), FFolder.File("kvbizd.log"));
+    TDaemonConfig config = TestServiceConfig(FDatabase->Address(), FFolder.File("kvbizd.log"));
     config.Certificate = FFolder.File("localhost.crt");
     config.Key = FFolder.File("localhost.key");
     FRunner = std::make_unique<TServiceRunner>(config);

@@ -27,7 +27,7 @@ class Service : public ServerStorageTest {
     if (IsSkipped() || HasFatalFailure()) return;
     FServer.SetPassword("alice", kAlicePassword);
     FServer.SetPassword("bob", kBobPassword);
-    TDaemonConfig config = TestServiceConfig(FDatabase->Spec(), FFolder.File("kvbizd.log"));
+    TDaemonConfig config = TestServiceConfig(FDatabase->Address(), FFolder.File("kvbizd.log"));
     Configure(config);
     FRunner = std::make_unique<TServiceRunner>(config);
     ASSERT_TRUE(FRunner->Error().empty()) << FRunner->Error();
@@ -121,7 +121,7 @@ TEST_P(Service, MadeUpExpiredAndEndedTokensAreRefused) {
 }
 
 TEST_P(Service, ASessionIsGoodOnEveryInstance) {
-  TServiceRunner second(TestServiceConfig(FDatabase->Spec(), FFolder.File("second.log")));
+  TServiceRunner second(TestServiceConfig(FDatabase->Address(), FFolder.File("second.log")));
   ASSERT_TRUE(second.Error().empty()) << second.Error();
   const std::string token = Login("alice", kAlicePassword);
   httplib::Client other("127.0.0.1", second.Port());

@@ -84,7 +84,7 @@ class KvbizdProgram : public ServerStorageTest {
   int Start() {
     const std::string config = FFolder.File("kvbizd.conf");
     std::ofstream(config) << "[listen]\nport = 0\nthreads = 4\n[database]\n"
-                          << (Storage() == skSqlite ? "sqlite = " : "postgresql = ") << FDatabase->Spec().Location
+                          << (Storage() == skSqlite ? "sqlite = " : "postgresql = ") << FDatabase->Address().Location
                           << "\nconnections = 2\nbusy_timeout_ms = 30000\n[log]\nfile = " << FFolder.File("kvbizd.log")
                           << "\n";
     const std::string program = Beside("kvbizd"), out = FFolder.File("kvbizd.out");

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <fstream>
 
-TDaemonConfig TestServiceConfig(const TStorageSpec& storage, const std::string& logFile) {
+TDaemonConfig TestServiceConfig(const TStorageAddress& storage, const std::string& logFile) {
   TDaemonConfig c;
   c.Address = "127.0.0.1";
   c.Port = 0;

@@ -11,7 +11,7 @@
 
 // Settings for a test service on the storage: a free loopback port, a few
 // threads and connections, its log in logFile.
-TDaemonConfig TestServiceConfig(const TStorageSpec& storage, const std::string& logFile);
+TDaemonConfig TestServiceConfig(const TStorageAddress& storage, const std::string& logFile);
 
 class TServiceRunner {
  public:

@@ -26,21 +26,21 @@ std::string PostgresTestConninfo() {
 
 TTestDatabase::TTestDatabase(TStorageKind kind, const TTempFolder& folder) {
   if (kind == skSqlite) {
-    FSpec = TStorageSpec::Sqlite(folder.File("kv.db"));
+    FAddress = TStorageAddress::Sqlite(folder.File("kv.db"));
     if (folder.Path().empty()) FSkipReason = "no temporary folder";
     return;
   }
   const std::string base = PostgresTestConninfo();
   if (base.empty()) {
     FSkipReason = "PostgreSQL: KV_TEST_PG is not set (eval \"$(scripts/pg-cluster start)\" provides it)";
-    FSpec = TStorageSpec::Postgres("");
+    FAddress = TStorageAddress::Postgres("");
     return;
   }
   static std::atomic<int> counter{0};
   FSchema = "kvt_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-  FSpec = TStorageSpec::Postgres(base + " options='-c search_path=" + FSchema + "'");
+  FAddress = TStorageAddress::Postgres(base + " options='-c search_path=" + FSchema + "'");
   try {
-    std::unique_ptr<TDb> db = OpenStorage(TStorageSpec::Postgres(base), 10000);
+    std::unique_ptr<TDb> db = OpenStorage(TStorageAddress::Postgres(base), 10000);
     db->Exec("DROP SCHEMA IF EXISTS " + FSchema + " CASCADE; CREATE SCHEMA " + FSchema);
   } catch (const std::exception& e) {
     FSkipReason = std::string("PostgreSQL: ") + e.what();
@@ -51,13 +51,13 @@ TTestDatabase::TTestDatabase(TStorageKind kind, const TTempFolder& folder) {
 TTestDatabase::~TTestDatabase() {
   if (FSchema.empty()) return;
   try {
-    OpenStorage(TStorageSpec::Postgres(PostgresTestConninfo()), 10000)->Exec("DROP SCHEMA " + FSchema + " CASCADE");
+    OpenStorage(TStorageAddress::Postgres(PostgresTestConninfo()), 10000)->Exec("DROP SCHEMA " + FSchema + " CASCADE");
   } catch (const std::exception&) {
     // A schema left behind goes with the throw-away cluster.
   }
 }
 
-std::unique_ptr<TDb> TTestDatabase::Connect() const { return OpenStorage(FSpec, 10000); }
+std::unique_ptr<TDb> TTestDatabase::Connect() const { return OpenStorage(FAddress, 10000); }
 
 void TTestDatabase::Sql(const std::string& sql) const { Connect()->Exec(sql); }
 

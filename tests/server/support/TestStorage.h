@@ -38,8 +38,8 @@ class TTestDatabase {
 
   // "" when the database is there; otherwise why not (the test then skips).
   const std::string& SkipReason() const { return FSkipReason; }
-  TStorageKind Kind() const { return FSpec.Kind; }
-  const TStorageSpec& Spec() const { return FSpec; }
+  TStorageKind Kind() const { return FAddress.Kind; }
+  const TStorageAddress& Address() const { return FAddress; }
 
   // A connection of its own, as another program would have.
   std::unique_ptr<TDb> Connect() const;
@@ -51,7 +51,7 @@ class TTestDatabase {
   std::vector<std::string> Tables() const;
 
  private:
-  TStorageSpec FSpec;
+  TStorageAddress FAddress;
   std::string FSchema;  // PostgreSQL: the test's own schema
   std::string FSkipReason;
 };
