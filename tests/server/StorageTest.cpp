@@ -77,13 +77,7 @@ TEST_P(StorageLocks, ALockHeldTooLongIsAnsweredAsBusy) {
   TBusinessServer server;
   ASSERT_TRUE(server.Open(FDatabase->Address(), quick));
   const TSession alice = server.OpenTrustedSession("alice").Session;
-  std::unique_ptr<TDb> holder = FDatabase->Connect();
-  if (Storage() == skSqlite) {
-    holder->Begin(tkWrite);
-  } else {
-    holder->Exec("BEGIN");
-    holder->Exec("LOCK TABLE qavin_plus IN EXCLUSIVE MODE");
-  }
+  std::unique_ptr<TDb> holder = FDatabase->HoldRecords();
   const TCallResult busy = server.Call(alice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-06-30"));
   EXPECT_EQ(busy.Result, ccDatabase);
   EXPECT_EQ(busy.Message, "业务数据库正忙，请稍后重试");

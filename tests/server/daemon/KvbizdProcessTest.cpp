@@ -143,13 +143,7 @@ TEST_P(KvbizdProgram, SigtermLetsTheRunningCallAnswer) {
   ASSERT_TRUE(login && login->status == 200);
 
   // Another program holds the records' table: the add waits for it.
-  std::unique_ptr<TDb> holder = FDatabase->Connect();
-  if (Storage() == skSqlite) {
-    holder->Begin(tkWrite);
-  } else {
-    holder->Exec("BEGIN");
-    holder->Exec("LOCK TABLE qavin_plus IN EXCLUSIVE MODE");
-  }
+  std::unique_ptr<TDb> holder = FDatabase->HoldRecords();
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in to{};
   to.sin_family = AF_INET;

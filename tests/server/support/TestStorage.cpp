@@ -59,6 +59,17 @@ TTestDatabase::~TTestDatabase() {
 
 std::unique_ptr<TDb> TTestDatabase::Connect() const { return OpenStorage(FAddress, 10000); }
 
+std::unique_ptr<TDb> TTestDatabase::HoldRecords() const {
+  std::unique_ptr<TDb> db = Connect();
+  if (Kind() == skSqlite) {
+    db->Begin(tkWrite);  // the file's write lock
+  } else {
+    db->Exec("BEGIN");
+    db->Exec("LOCK TABLE qavin_plus IN EXCLUSIVE MODE");
+  }
+  return db;
+}
+
 void TTestDatabase::Sql(const std::string& sql) const { Connect()->Exec(sql); }
 
 std::vector<std::vector<std::string>> TTestDatabase::Rows(const std::string& sql) const {

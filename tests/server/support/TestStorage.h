@@ -43,6 +43,9 @@ class TTestDatabase {
 
   // A connection of its own, as another program would have.
   std::unique_ptr<TDb> Connect() const;
+  // A connection of its own in a transaction that keeps every other from
+  // changing the records' table until it commits or rolls back.
+  std::unique_ptr<TDb> HoldRecords() const;
   // Runs SQL without parameters on a connection of its own.
   void Sql(const std::string& sql) const;
   // The rows of a query, every value as text ("" for NULL).
