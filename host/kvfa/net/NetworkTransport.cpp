@@ -164,6 +164,8 @@ struct TNetworkTransport::TImpl {
       return false;
     }
     if (!res.has_header(kv_biz::kResultHeader)) {
+      // Whatever answered is not the service: its connection is not reused.
+      client.stop();
       Message = "业务服务器" + Where() + "的回复无法识别（HTTP " + std::to_string(res.status) + "）";
       return false;
     }
