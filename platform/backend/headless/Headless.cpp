@@ -132,6 +132,10 @@ bool MouseMove(TControl* Control, TShiftState Shift, int X, int Y) {
   return mouse(Control, X, Y, [&](HWND w, TPoint p) { return InputSynthesis::MouseMove(w, p, Shift); });
 }
 
+bool MouseWheel(TControl* Control, int Delta, TShiftState Shift, int X, int Y) {
+  return mouse(Control, X, Y, [&](HWND w, TPoint p) { return InputSynthesis::MouseWheel(w, p, Delta, Shift); });
+}
+
 bool Click(TControl* Control, int X, int Y, TShiftState Shift, TMouseButton Button) {
   if (!MouseDown(Control, Button, Shift, X, Y)) return false;
   return MouseUp(Control, Button, Shift, X, Y);
