@@ -97,6 +97,18 @@ void install(std::unique_ptr<TBackend> Value) {
 
 }  // namespace
 
+TRect ClassicFormFrame(TFormBorderStyle BorderStyle) {
+  switch (BorderStyle) {
+    case bsNone: return Rect(0, 0, 0, 0);
+    case bsSingle:
+    case bsDialog: return Rect(3, 3 + 19, 3, 3);
+    case bsSizeable: return Rect(4, 4 + 19, 4, 4);
+    case bsToolWindow: return Rect(3, 3 + 15, 3, 3);
+    case bsSizeToolWin: return Rect(4, 4 + 15, 4, 4);
+  }
+  return Rect(0, 0, 0, 0);
+}
+
 TBackend* Backend() {
   TBackendSlot& s = slot();
   if (!s.Installed) {

@@ -122,6 +122,12 @@ class TBackend {
   virtual void Wake() {}
 };
 
+// The platform's classic frames (border and caption): 3 and 19 pixels for
+// single and dialog borders, 4 and 19 for sizeable ones, 3 and 15 for tool
+// windows, none for bsNone. Backends answer FormFrame with them, so that a
+// form's client area is the same on every backend.
+TRect ClassicFormFrame(TFormBorderStyle BorderStyle);
+
 // The installed backend; made from the default factory on first use.
 // Never null once a default factory is registered (the headless backend registers itself).
 TBackend* Backend();

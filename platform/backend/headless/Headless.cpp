@@ -34,17 +34,7 @@ void THeadlessBackend::ModalLoopStarted(TCustomForm* Form) {
   }
 }
 
-TRect THeadlessBackend::FormFrame(TFormBorderStyle BorderStyle) const {
-  switch (BorderStyle) {
-    case bsNone: return Rect(0, 0, 0, 0);
-    case bsSingle:
-    case bsDialog: return Rect(3, 3 + 19, 3, 3);
-    case bsSizeable: return Rect(4, 4 + 19, 4, 4);
-    case bsToolWindow: return Rect(3, 3 + 15, 3, 3);
-    case bsSizeToolWin: return Rect(4, 4 + 15, 4, 4);
-  }
-  return Rect(0, 0, 0, 0);
-}
+TRect THeadlessBackend::FormFrame(TFormBorderStyle BorderStyle) const { return ClassicFormFrame(BorderStyle); }
 
 // --- THeadlessServices -----------------------------------------------------------------
 

@@ -11,9 +11,8 @@
 //    error shown, the grid's question).
 //  - Popped-up menus show in a menu window; the window news of the window
 //    table are recorded, in order.
-//  - Forms have fixed frames (border 3 and caption 19 pixels for single and
-//    dialog borders, 4 and 19 for sizeable ones, 3 and 15 for tool windows,
-//    none for bsNone) on a 1024 × 768 screen.
+//  - Forms have the classic frames (ClassicFormFrame in Backend.h) on a
+//    1024 × 768 screen.
 //
 // The functions in namespace Headless inject input the way a user gives it,
 // through the input synthesis a desktop backend uses for native input
