@@ -72,9 +72,8 @@ TDesktopBackend::~TDesktopBackend() {
   for (SDL_Cursor*& c : FCursors)
     if (c != nullptr) SDL_FreeCursor(c);
   SDL_StopTextInput();
-  // Not SDL_Quit: the libraries SDL loaded (D-Bus for the input method) stay
-  // loaded for a backend installed again, as they would for the process anyway.
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  SDL_Quit();
 }
 
 TBackendServices& TDesktopBackend::Services() { return *FServices; }
