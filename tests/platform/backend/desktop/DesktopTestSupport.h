@@ -10,6 +10,7 @@
 #include "platform/backend/desktop/GoldenImage.h"
 #include "platform/backend/desktop/PangoFontMetrics.h"
 #include "platform/backend/desktop/RasterCanvas.h"
+#include "platform/forms/Backend.h"
 #include "platform/graphics/Colors.h"
 
 inline void ExpectGolden(const TRasterCanvas& Canvas, const std::string& Name) {
@@ -20,5 +21,7 @@ inline void ExpectGolden(const TRasterCanvas& Canvas, const std::string& Name) {
 class PinnedFontsTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetSysColors(); }
+  // The default backend first: installing it puts its own metrics in place.
+  bool BackendReady = (Backend(), true);
   TFontMetricsScope Metrics{&PinnedFontMetrics()};
 };
