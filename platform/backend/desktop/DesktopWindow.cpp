@@ -152,9 +152,12 @@ void TDesktopWindow::Paint(std::vector<TRect>* Painted) {
   for (const TRect& r : rects) {
     const SDL_Rect device{r.Left * FScale, r.Top * FScale, r.Width() * FScale, r.Height() * FScale};
     SDL_UpdateTexture(FTexture, &device, data + static_cast<std::ptrdiff_t>(device.y) * stride + device.x * 4, stride);
+    // The software renderer draws on the window's own surface, which keeps
+    // what it had: only the changed parts are copied again.
+    SDL_RenderCopy(FRenderer, FTexture, &device, &device);
     if (Painted != nullptr) Painted->push_back(r);
   }
-  Present();
+  SDL_RenderPresent(FRenderer);
 }
 
 void TDesktopWindow::Present() {
