@@ -13,71 +13,31 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/GridStage.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/PangoFontMetrics.h"
-#include "platform/base/DateTime.h"
 #include "platform/controls/Edit.h"
-#include "platform/data/ADODataSet.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/InputSynthesis.h"
-#include "platform/grid/DBGridEh.h"
-#include "platform/rtl/StringList.h"
 
 namespace {
 
-const char* kNames[8] = {"L_ID", "L_ZTBH", "L_FYLB", "L_JSFS", "D_JSRQ", "L_TXTS", "state", "VC_LLR"};
-
-TRecordsetPtr Records(int n) {
-  std::vector<TColumnDef> c(8);
-  for (int i = 0; i < 8; ++i) c[std::size_t(i)] = {kNames[i], adInteger};
-  c[4].Type = adDBTimeStamp;
-  c[7] = {"VC_LLR", adVarWChar, 20};
-  auto rs = TRecordset::Create(c);
-  const TDateTime base = EncodeDate(2024, 1, 1);
-  const int fylb[] = {1, 2, 3, 99};
-  for (int i = 0; i < n; ++i)
-    rs->AddRow({i + 1, 1000 + i % 7, fylb[i % 4], 1 + i % 3, Variant::FromDate(base + i % 366), i % 30, i % 6,
-                "用户" + std::to_string(i % 50)});
-  return rs;
-}
-
 struct TStage {
-  std::unique_ptr<TForm> Form;
+  kv_bench::TGridStage Grid;
   TEdit* Edit = nullptr;
-  TDBGridEh* Grid = nullptr;
+  TForm* Form() const { return Grid.Form.get(); }
 };
 
+// The grid below an edit box on a shown form, painted once.
 TStage Stage(int n) {
-  TStage s;
-  s.Form.reset(New<TForm>(nullptr));
-  s.Form->Font()->SetName("宋体");
-  s.Form->Font()->SetHeight(-12);
-  s.Form->SetBounds(20, 20, 700, 760);
-  auto* data = new TADODataSet(s.Form.get());
-  data->SetRecordset(Records(n));
-  auto* source = new TDataSource(s.Form.get());
-  source->SetDataSet(data);
-  s.Edit = new TEdit(s.Form.get());
-  s.Edit->SetParent(s.Form.get());
+  TStage s{kv_bench::GridStage(n, 8, 36)};
+  TForm* f = s.Form();
+  f->Font()->SetName("宋体");
+  f->Font()->SetHeight(-12);
+  f->SetBounds(20, 20, s.Grid.Grid->Width() + 24, s.Grid.Grid->Top() + s.Grid.Grid->Height() + 40);
+  s.Edit = new TEdit(f);
+  s.Edit->SetParent(f);
   s.Edit->SetBounds(8, 8, 200, 21);
-  s.Grid = new TDBGridEh(s.Form.get());
-  s.Grid->SetParent(s.Form.get());
-  s.Grid->SetDataSource(source);
-  for (int i = 0; i < 8; ++i) {
-    TColumnEh* c = s.Grid->Columns()->Add();
-    c->SetFieldName(kNames[i]);
-    c->SetWidth(80);
-  }
-  s.Grid->Columns()->Items(2)->KeyList()->SetCommaText("1,2,3,99");
-  s.Grid->Columns()->Items(2)->PickList()->SetCommaText("管理费,托管费,投资顾问费,其他费用");
-  s.Grid->Columns()->Items(6)->KeyList()->SetCommaText("0,1,2,3,4,5");
-  s.Grid->Columns()->Items(6)->PickList()->SetCommaText("未复核,复核,新增,修改,删除,作废");
-  // Exactly 40 rows on screen.
-  const int dataTop = s.Grid->CellRect(0, 1).Top;
-  const int pitch = s.Grid->CellRect(0, 2).Top - dataTop;
-  s.Grid->SetBounds(8, 36, s.Grid->CellRect(1, 0).Left + 8 * 81, dataTop + 40 * pitch);
-  data->SetRecNo(n / 2);
-  s.Form->Show();
+  f->Show();
   s.Edit->SetFocus();
   DesktopBackend()->PaintInvalid();
   return s;
@@ -96,7 +56,7 @@ double BestSecondsEach(int Times, F Each) {
 
 double FullRepaint(TStage& s) {
   return BestSecondsEach(40, [&](int) {
-    s.Form->Invalidate();
+    s.Form()->Invalidate();
     const auto t0 = std::chrono::steady_clock::now();
     DesktopBackend()->PaintInvalid();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -141,7 +101,7 @@ int main() {
   SetBackend(nullptr);
   const bool flat = large <= 1.5 * small;
   const bool local = key <= small / 10;
-  std::printf("a form with an edit box and a 40-row grid, 700 x 760, on the desktop backend (offscreen), best of 5\n");
+  std::printf("a form with an edit box and a 40-row grid of 10 columns on the desktop backend (offscreen), best of 5\n");
   std::printf("  full repaint: 1,000 records %.0f us   1,000,000 records %.0f us   ratio %.2f   floor: at most 1.5  %s\n",
               small * 1e6, large * 1e6, large / small, flat ? "ok" : "MISSED");
   std::printf("  repaint after a keystroke in the edit box: %.0f us, %.3f of the full repaint   floor: at most 0.1  %s\n",

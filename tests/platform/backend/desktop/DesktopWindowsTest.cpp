@@ -57,6 +57,14 @@ class DesktopWindowsTest : public DesktopTest {
     c->SetBounds(X, Y, W, H);
     return c;
   }
+  // The clicks of the button from now on.
+  const int& CountClicks(TButton* B) {
+    FCounters.push_back(std::make_unique<TCounter>());
+    TCounter* c = FCounters.back().get();
+    c->Count = [c](TObject*) { ++c->Clicks; };
+    B->SetOnClick(TNotifyEvent::Of(c->Count));
+    return c->Clicks;
+  }
   static SDL_Window* Native(HWND H) { return SDL_GetWindowFromID(DesktopBackend()->NativeWindowID(H)); }
   // What the window shows now against the form painted afresh.
   static TPoint Stale(TForm* F) {
@@ -70,6 +78,13 @@ class DesktopWindowsTest : public DesktopTest {
   }
 
   std::vector<std::unique_ptr<TForm>> Forms;
+
+ private:
+  struct TCounter {
+    int Clicks = 0;
+    std::function<void(TObject*)> Count;
+  };
+  std::vector<std::unique_ptr<TCounter>> FCounters;
 };
 
 struct TStyleRow {
@@ -183,9 +198,7 @@ TEST_F(DesktopWindowsTest, FocusFollowsTheWindowManager) {
 TEST_F(DesktopWindowsTest, AModalMessageBoxTakesTheInputFromItsOwnerAndAnswersItsKeys) {
   TForm* owner = NewForm("Owner", Bounds(100, 100, 300, 200));
   auto* button = Add<TButton>(owner, "Button", 10, 10, 75, 25);
-  int clicks = 0;
-  auto clicked = [&](TObject*) { ++clicks; };
-  button->SetOnClick(TNotifyEvent::Of(clicked));
+  const int& clicks = CountClicks(button);
   owner->Show();
   std::vector<std::string> active;
   auto changed = [&](TObject*) {
@@ -376,9 +389,7 @@ TEST_F(DesktopScaleTest, ScaleTwoDoublesEveryDevicePixelAndHalvesTheInput) {
   EXPECT_EQ(Desktop->Scale(), 2);
   TForm* f = NewForm("F", Bounds(100, 100, 200, 120));
   auto* button = Add<TButton>(f, "Button", 20, 20, 75, 25);
-  int clicks = 0;
-  auto clicked = [&](TObject*) { ++clicks; };
-  button->SetOnClick(TNotifyEvent::Of(clicked));
+  const int& clicks = CountClicks(button);
   f->Show();
   int w, h;
   SDL_GetWindowSize(Native(f->Handle()), &w, &h);

@@ -26,20 +26,8 @@
 
 namespace {
 
-class ScreensTest : public PinnedFontsTest {
+class ScreensTest : public PinnedFormTest {
  protected:
-  void SetUp() override {
-    PinnedFontsTest::SetUp();
-    Headless::Reset();
-    Form.reset(New<TForm>(nullptr));
-    Form->SetCaption("费用结算日设置");
-    Form->Font()->SetName("宋体");
-    Form->Font()->SetHeight(-12);
-  }
-  void TearDown() override {
-    Form.reset();
-    Headless::Reset();
-  }
   // Compares the picture with its golden and, when KV_SNAPSHOT_DIR is set, keeps it there too.
   static void Check(const TRasterCanvas& Canvas, const std::string& Name) {
     if (const char* dir = std::getenv("KV_SNAPSHOT_DIR"); dir != nullptr && *dir != '\0')
@@ -51,8 +39,6 @@ class ScreensTest : public PinnedFontsTest {
     o.Fonts = &PinnedFontMetrics();
     return o;
   }
-
-  std::unique_ptr<TForm> Form;
 };
 
 TRecordsetPtr Settlements() {
@@ -82,11 +68,7 @@ TEST_F(ScreensTest, AGridWithTitlesSortMarkersIndicatorCheckBoxesAndRowColours) 
   grid->SetDataSource(source);
   grid->SetOptions(TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
   auto column = [&](const char* Field, const char* Title, int Width) {
-    TColumnEh* c = grid->Columns()->Add();
-    c->SetFieldName(Field);
-    c->SetWidth(Width);
-    c->Title()->SetCaption(Title);
-    return c;
+    return AddGridColumn(grid, Field, Title, Width);
   };
   TColumnEh* kind = column("L_FYLB", "费用类别", 100);
   kind->KeyList()->SetCommaText("1,2,3,99");
