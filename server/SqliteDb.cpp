@@ -3,7 +3,30 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 namespace {
+
+// SQLite's page cache comes from one block kept for the life of the process
+// instead of from the heap. A connection drops its cache whenever another
+// connection changed the file; handed back to the heap, those pages let it
+// shrink and grow again on every small write (page faults on each one).
+// Only possible before SQLite starts: when something in the process used
+// SQLite first, the cache stays on the heap.
+constexpr int kPoolPages = 1024;  // 4 MB of 4 KB pages, shared by the process's connections
+constexpr int kPageSize = 4096;   // SQLite's default, which our files keep
+
+void KeepPageMemory() {
+  static const bool kept = [] {
+    int header = 0;
+    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return false;
+    const int slot = kPageSize + header;
+    // Never freed: SQLite holds it until the process ends.
+    static void* const pool = std::malloc(static_cast<std::size_t>(slot) * kPoolPages);
+    return pool != nullptr && sqlite3_config(SQLITE_CONFIG_PAGECACHE, pool, slot, kPoolPages) == SQLITE_OK;
+  }();
+  (void)kept;
+}
 
 [[noreturn]] void Raise(sqlite3* db, int code, std::string_view what) {
   std::string message(what);
@@ -27,6 +50,7 @@ TSqliteDb::~TSqliteDb() { Close(); }
 
 void TSqliteDb::Open(const std::string& path, int busyTimeoutMs) {
   Close();
+  KeepPageMemory();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

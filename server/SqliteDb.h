@@ -2,7 +2,9 @@
 // statements with bound parameters only (no value ever reaches SQL as text),
 // errors as exceptions, and a transaction guard that rolls back unless
 // committed. The connection is set up for several processes on one file:
-// WAL journal and a busy timeout.
+// WAL journal and a busy timeout. The first connection of the process gives
+// SQLite a page cache of its own, so that small writes do not make the heap
+// shrink and grow (see SqliteDb.cpp).
 #pragma once
 #include <cstdint>
 #include <string>

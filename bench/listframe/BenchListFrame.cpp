@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "host/kvfa/psADOData.h"
 #include "host/kvlib/VariantList.h"
 #include "module/listframe/Base_ListFrame.h"
@@ -32,37 +33,6 @@
 #include "platform/grid/DBGridEh.h"
 
 namespace {
-
-// One measured path: what each run needs first (not timed), and the run.
-struct TPath {
-  std::function<void()> Prepare;
-  std::function<void()> Work;
-};
-
-// Runs the two paths alternately, Rounds times each, on the same warm heap;
-// answers the median seconds of each and the spread (slowest / fastest run).
-struct TFigures {
-  double A, B, SpreadA, SpreadB;
-};
-TFigures Interleaved(const TPath& A, const TPath& B, int Rounds) {
-  std::vector<double> a, b;
-  auto time = [](const TPath& p) {
-    p.Prepare();
-    const auto t0 = std::chrono::steady_clock::now();
-    p.Work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  };
-  for (int i = 0; i < Rounds; ++i) {
-    a.push_back(time(A));
-    b.push_back(time(B));
-  }
-  auto median = [](std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const double ma = median(a), mb = median(b);
-  return {ma, mb, a.back() / a.front(), b.back() / b.front()};
-}
 
 // Fee settlement day records 1 … n; every tenth one is missing when Thinned (a reload after deletions).
 TRecordsetPtr Records(int n, bool Thinned = false) {
@@ -151,14 +121,6 @@ class TTallyCanvas : public TCanvas {
   void DoFrameControl(const TRect&, std::uint32_t, std::uint32_t) override { ++Tally[5]; }
   void DoDraw(const TRect&, const TBitmap&) override { ++Tally[6]; }
 };
-
-bool Report(const char* What, const TFigures& F, double Floor, double Scale, const char* Unit) {
-  const double ratio = F.B / F.A;
-  const bool ok = ratio <= Floor;
-  std::printf("%-44s %8.1f %s (x%.2f) %8.1f %s (x%.2f)  ratio %5.2f  floor: at most %4.1f  %s\n", What, F.A * Scale,
-              Unit, F.SpreadA, F.B * Scale, Unit, F.SpreadB, ratio, Floor, ok ? "ok" : "MISSED");
-  return ok;
-}
 
 // 1. Select all through the "_Select" title.
 TPath SelectAll(TStage& s) {

@@ -39,7 +39,7 @@ int BussinessMethod(const std::string& AMethod, const std::string& AParam, Varia
     AMsg = e.what();
     return kvCallFailed;
   }
-  AData = Variant(data);
+  AData = Variant(std::move(data));  // the reply changes hands, it is not copied
   return result;
 }
 

@@ -21,7 +21,8 @@ class IBusinessTransport {
   virtual void Logout() = 0;
   // Runs the business method: below 0 is a refusal with the reason in
   // Message; 0 or more is success with the reply (an XML recordset for
-  // queries, often empty for changes) in Data.
+  // queries, often empty for changes) in Data. A reply can be large: it
+  // should be moved into Data, not copied.
   virtual int Call(const std::string& Method, const std::string& Request, std::string& Data,
                    std::string& Message) = 0;
 };
@@ -37,7 +38,8 @@ constexpr int kvCallFailed = -1;
 
 // Runs the business method AMethod on the request AParam (zero-terminated
 // narrow texts; null counts as empty). AData becomes the reply text (a
-// string Variant, "" when there is none) and AMsg the server's message.
+// string Variant, "" when there is none; the transport's text itself, never
+// a copy) and AMsg the server's message.
 // Answers the result: below 0 = failure, AMsg then says why (−1 with a
 // message when no transport is installed or the transport raised).
 int BussinessMethod(const char* AMethod, const char* AParam, Variant& AData, std::string& AMsg);

@@ -8,8 +8,8 @@
 #include "platform/data/XmlRecordset.h"
 #include "platform/win/DynLib.h"
 
-TRecordsetPtr XmlToRecordSet(const char* AXml) {
-  if (AXml == nullptr || *AXml == '\0') return nullptr;
+TRecordsetPtr XmlToRecordSet(std::string_view AXml) {
+  if (AXml.empty()) return nullptr;
   try {
     return LoadRecordsetFromXml(AXml, nullptr);
   } catch (const std::exception&) {
@@ -17,8 +17,24 @@ TRecordsetPtr XmlToRecordSet(const char* AXml) {
   }
 }
 
+TRecordsetPtr XmlToRecordSet(const char* AXml) {
+  return AXml == nullptr ? nullptr : XmlToRecordSet(std::string_view(AXml));
+}
+
+TRecordsetPtr XmlToRecordSet(const std::string& AXml) { return XmlToRecordSet(std::string_view(AXml)); }
+
+TRecordsetPtr XmlToRecordSet(const Variant& AData) {
+  std::string scratch;
+  return XmlToRecordSet(VarToStrView(AData, scratch));
+}
+
 bool XmlToRecordSet(const char* AXml, TRecordsetPtr& ARecordset) {
   ARecordset = XmlToRecordSet(AXml);
+  return ARecordset != nullptr;
+}
+
+bool XmlToRecordSet(const Variant& AData, TRecordsetPtr& ARecordset) {
+  ARecordset = XmlToRecordSet(AData);
   return ARecordset != nullptr;
 }
 

@@ -15,10 +15,16 @@ class TObject;
 
 // The recordset an XML reply (the platform's recordset persistence format)
 // describes, on its first row; null for a null or empty text and for anything
-// unreadable. Never raises.
+// unreadable. Never raises. The text is read where it lies, never copied.
 TRecordsetPtr XmlToRecordSet(const char* AXml);
+TRecordsetPtr XmlToRecordSet(std::string_view AXml);
+TRecordsetPtr XmlToRecordSet(const std::string& AXml);
+// The same from the reply data of BussinessMethod as it comes (a string
+// Variant), without taking a copy of it.
+TRecordsetPtr XmlToRecordSet(const Variant& AData);
 // The same into ARecordset; answers whether one resulted.
 bool XmlToRecordSet(const char* AXml, TRecordsetPtr& ARecordset);
+bool XmlToRecordSet(const Variant& AData, TRecordsetPtr& ARecordset);
 
 // One element of an argument list of mixed values ("array of const"): the
 // kind of value it holds and the value.

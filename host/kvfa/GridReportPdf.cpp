@@ -17,23 +17,6 @@ constexpr double kTitleH = 28, kHeadH = 18, kRowH = 17, kLineH = 12, kFontSize =
 constexpr const char* kFace = "WenQuanYi Micro Hei";
 constexpr const char* kEllipsis = "\xE2\x80\xA6";  // …
 
-// Cairo and fontconfig keep font caches for the life of the process; once a
-// report has used them they are released at exit, so leak checkers of the
-// host and its tests see only real leaks.
-struct TFontCaches {
-  bool Used = false;
-  ~TFontCaches() {
-    if (!Used) return;
-    cairo_debug_reset_static_data();
-    FcFini();
-  }
-};
-
-TFontCaches& fontCaches() {
-  static TFontCaches caches;
-  return caches;
-}
-
 double textWidth(cairo_t* cr, const std::string& text) {
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);
@@ -113,7 +96,6 @@ struct TLaidRow {
 }  // namespace
 
 int WritePdfReport(const TGridReport& Report, const std::string& Path) {
-  fontCaches().Used = true;
   cairo_surface_t* surface = cairo_pdf_surface_create(Path.c_str(), kPageW, kPageH);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     std::string why = cairo_status_to_string(cairo_surface_status(surface));

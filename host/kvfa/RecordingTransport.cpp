@@ -57,9 +57,14 @@ int TRecordingTransport::Call(const std::string& Method, const std::string& Requ
     return -1;
   }
   TQueue& q = it->second;
-  const TReply& r = q.Replies[std::min(q.Next, q.Replies.size() - 1)];
+  const std::size_t at = std::min(q.Next, q.Replies.size() - 1);
+  TReply& r = q.Replies[at];
   if (q.Next < q.Replies.size()) ++q.Next;
-  Data = r.Data;
+  // A reply used for the last time is handed over; the last one keeps answering.
+  if (at + 1 < q.Replies.size())
+    Data = std::move(r.Data);
+  else
+    Data = r.Data;
   Message = r.Message;
   return r.Result;
 }

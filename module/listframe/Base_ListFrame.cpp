@@ -200,13 +200,6 @@ void TBaseListFrame::RefreshList() { RefreshNode(Null()); }
 
 // --- properties ----------------------------------------------------------------------------------
 
-bool TBaseListFrame::FindEnabled() const { return acFind != nullptr && acFind->OnExecute().Assigned(); }
-
-void TBaseListFrame::SetFindEnabled(bool Value) {
-  if (acFind == nullptr || Value == FindEnabled()) return;
-  acFind->SetOnExecute(Value ? TNotifyEvent::Bind<&TBaseListFrame::acFindExecute>(this) : TNotifyEvent());
-}
-
 void TBaseListFrame::SetLookField(const std::string& Value) {
   if (Value == FLookField) return;
   FLookField = Trim(Value);

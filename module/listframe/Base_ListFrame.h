@@ -21,7 +21,8 @@
 // Base_ListFrameCommands.cpp, Base_ListFrameColumns.cpp,
 // Base_ListFrameSelect.cpp (multi-select and verification),
 // Base_ListFrameDraw.cpp (colours, painting, sorting, serial numbers),
-// Base_ListFrameColumnMenu.cpp.
+// Base_ListFrameColumnMenu.cpp, Base_ListFrameFind.cpp (the find command
+// with its filter-condition dialog, BaseListFrame_Select).
 #pragma once
 #include <memory>
 #include <string>
@@ -137,6 +138,18 @@ class TBaseListFrame : public TFrame {
   // ClickHandler (none clears it). Missing items are appended (owned by the
   // menu) when Create, else the answer is null; null for no menu or an empty path.
   static TMenuItem* FindMenuPath(TMenu* Menu, const std::string& Path, bool Create, TNotifyEvent ClickHandler);
+
+  // Whether a record's text T satisfies the condition Op (an operator code
+  // "0" … "7": equals, does not equal, begins with, ends with, contains, does
+  // not contain, greater, less) against V. Both are trimmed first, and with
+  // IsDate their "-" removed, so dates written year-month-day compare as
+  // digits. An empty V fails "begins with" and "contains" and passes "ends
+  // with" and "does not contain"; greater and less read both as numbers and
+  // fail when either is none; any other Op always holds.
+  static bool MatchCondition(const std::string& Value, const std::string& Text, const std::string& Op, bool IsDate);
+  // The codes (key-list entries) of the column's pick-list captions that
+  // satisfy the condition, each followed by ";" ("0;1;"); "" when none does.
+  static std::string MatchPickListKeys(const TColumnEh* Column, const std::string& Value, const std::string& Op);
 
   // The first grid column of that field (names compared without case); when
   // there is none and CreateIfMissing, a new last column of that field with a
@@ -263,7 +276,14 @@ class TBaseListFrame : public TFrame {
   void acUnVerifyExecute(TObject* Sender);
   // RefreshList.
   void acRefreshExecute(TObject* Sender);
-  // The find command; its conditions dialog is still to come, so it does nothing yet.
+  // The find command: offers the visible data columns (not check-box columns,
+  // not columns without a dataset field) to the filter-condition dialog and,
+  // after OK, deletes from the loaded dataset, from the last record to the
+  // first, every record that fails one of the dialog's rows (they are joined
+  // with AND); the wait window tells meanwhile. Nothing without records or
+  // columns; Cancel changes nothing. The dialog is freed, the data controls
+  // enabled and the wait window closed also when a delete raises, and the
+  // error goes on. The next reload brings the full list back.
   void acFindExecute(TObject* Sender);
   // Closes the form that holds the frame, if there is one.
   void acCloseExecute(TObject* Sender);

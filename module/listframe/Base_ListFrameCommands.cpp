@@ -48,10 +48,6 @@ void TBaseListFrame::acUnVerifyExecute(TObject*) { RunNodeCommand(FOnUnVerifyNod
 
 void TBaseListFrame::acRefreshExecute(TObject*) { RefreshList(); }
 
-void TBaseListFrame::acFindExecute(TObject*) {
-  // The conditions come from the filter-condition dialog, which the find command brings.
-}
-
 void TBaseListFrame::acCloseExecute(TObject*) {
   if (TCustomForm* form = GetParentForm(this)) form->Close();
 }
@@ -63,7 +59,6 @@ void TBaseListFrame::acSelectUpdate(TObject* Sender) {
                      (!MultiSelect() || SelectedKeys->Count() > 0));
 }
 
-void TBaseListFrame::acFindUpdate(TObject*) { acFind->SetEnabled(HasRecords() && acFind->OnExecute().Assigned()); }
 
 // --- the grid ------------------------------------------------------------------------------------
 

@@ -40,3 +40,5 @@ std::size_t CharCount(std::string_view s, int codePage = GetACP());
 std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
 std::string Utf16ToUtf8(const char16_t* s);  // zero-terminated; null gives ""
+// Appends the UTF-8 bytes of one code point (up to U+10FFFF).
+void AppendUtf8(std::string& Out, char32_t C);

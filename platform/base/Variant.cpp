@@ -26,6 +26,7 @@ namespace {
 
 struct TStrHeap : Variant::Heap {
   explicit TStrHeap(std::string_view v) : Value(v) {}
+  explicit TStrHeap(std::string&& v) : Value(std::move(v)) {}
   std::string Value;
 };
 
@@ -94,6 +95,8 @@ struct TVariantAccess {
   static double Dbl(const Variant& v) { return v.FDouble; }
   static bool Bool(const Variant& v) { return v.FBool; }
   static const std::string& Str(const Variant& v) { return static_cast<TStrHeap*>(v.FHeap)->Value; }
+  static std::string& MutableStr(Variant& v) { return static_cast<TStrHeap*>(v.FHeap)->Value; }
+  static bool SoleOwner(const Variant& v) { return v.FHeap->Refs.load(std::memory_order_acquire) == 1; }
   static const TDecimal& Dec(const Variant& v) { return static_cast<TDecHeap*>(v.FHeap)->Value; }
   static const TArrHeap& Arr(const Variant& v) { return *static_cast<TArrHeap*>(v.FHeap); }
   static TArrHeap& Arr(Variant& v) { return *static_cast<TArrHeap*>(v.FHeap); }
@@ -160,6 +163,7 @@ Variant::Variant(double v) : FType(varDouble) { FDouble = v; }
 Variant::Variant(const char* v) : Variant(std::string_view(v ? v : "")) {}
 Variant::Variant(std::string_view v) : FType(varString) { FHeap = new TStrHeap(v); }
 Variant::Variant(const std::string& v) : Variant(std::string_view(v)) {}
+Variant::Variant(std::string&& V) : FType(varString) { FHeap = new TStrHeap(std::move(V)); }
 Variant::Variant(const TDecimal& v) : FType(varDecimal) { FHeap = new TDecHeap(v); }
 Variant::Variant(const TCurrency& v) : FType(varCurrency), FInt(v.Raw()) {}
 
@@ -531,6 +535,21 @@ bool VarIsStr(const Variant& v) { return v.IsString(); }
 Variant VarAsType(const Variant& v, TVarType type) { return v.AsType(type); }
 
 std::string VarToStr(const Variant& v) { return v.IsNull() ? std::string() : v.AsString(); }
+
+std::string VarToStr(Variant&& V) {
+  if (V.IsString() && A::SoleOwner(V)) {
+    std::string text = std::move(A::MutableStr(V));
+    V = Variant();
+    return text;
+  }
+  return VarToStr(static_cast<const Variant&>(V));
+}
+
+std::string_view VarToStrView(const Variant& V, std::string& Scratch) {
+  if (V.IsString()) return A::Str(V);
+  Scratch = VarToStr(V);
+  return Scratch;
+}
 
 std::string VarToStrDef(const Variant& v, const std::string& def) {
   return v.IsNull() || v.IsEmpty() ? def : v.AsString();

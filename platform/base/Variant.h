@@ -56,6 +56,7 @@ class Variant {
   Variant(const char* v);         // varString
   Variant(std::string_view v);    // varString
   Variant(const std::string& v);  // varString
+  Variant(std::string&& V);       // varString, taking the text over without a copy
   Variant(const TDecimal& v);     // varDecimal
   Variant(const TCurrency& v);    // varCurrency
 
@@ -158,6 +159,13 @@ bool VarIsOrdinal(const Variant& v);
 bool VarIsFloat(const Variant& v);  // Single, Double, Currency, Decimal
 Variant VarAsType(const Variant& v, TVarType type);
 std::string VarToStr(const Variant& v);                          // Null and Empty give ""
+// The same, moving the text out (no copy) when V is a string variant that
+// nothing else shares; V is then Empty.
+std::string VarToStr(Variant&& V);
+// The text of V as VarToStr gives it: a string variant's own text, read
+// where it lies (valid while V holds it); any other kind converted into
+// Scratch, which the answer then views.
+std::string_view VarToStrView(const Variant& V, std::string& Scratch);
 std::string VarToStrDef(const Variant& v, const std::string& def);  // Null and Empty give def
 // Order of two values by the rules of "="; vrNotEqual when only equality is
 // defined (Null against a value, arrays, NaN). False sorts before True.

@@ -305,7 +305,11 @@ TCellTest MakeKeyTest(const TRecordStore& Store, int Col, const Variant& Key, bo
       case TCellKind::Currency:
       case TCellKind::Decimal: {
         TVarType vt = Key.VarType();
-        if (vt == varDouble || vt == varSingle || vt == varDate)
+        const bool whole = vt == varSmallint || vt == varInteger || vt == varShortInt || vt == varByte ||
+                           vt == varWord || vt == varLongWord || vt == varInt64;
+        if (whole && (t.Kind == TCellKind::Int32 || t.Kind == TCellKind::Int64))
+          t.I = Key.AsInt64();  // the common key: a whole number for an integer column, exact as it is
+        else if (vt == varDouble || vt == varSingle || vt == varDate)
           setNumber(t, Key.AsDouble());
         else
           setNumber(t, Key.AsDecimal());

@@ -383,6 +383,9 @@ void TDataSet::SetRecNo(int Value) {
 // --- locate -------------------------------------------------------------------------
 
 std::vector<int> TDataSet::KeyColumns(std::string_view KeyFields) const {
+  // A run of locates names the same fields again and again (a selection checked key by key).
+  const std::uint64_t rows = FRecordset->Store().Serial();
+  if (rows == FKeyRows && KeyFields == FKeyFields) return FKeyColumns;
   std::vector<int> cols;
   for (const std::string& name : splitNames(KeyFields)) {
     int c = FRecordset->FindColumn(name);
@@ -390,6 +393,9 @@ std::vector<int> TDataSet::KeyColumns(std::string_view KeyFields) const {
     cols.push_back(c);
   }
   if (cols.empty()) DatabaseError("No key fields given");
+  FKeyRows = rows;
+  FKeyFields.assign(KeyFields);
+  FKeyColumns = cols;
   return cols;
 }
 
@@ -408,7 +414,7 @@ std::vector<Variant> TDataSet::KeyList(const Variant& KeyValues, std::size_t ACo
 
 bool TDataSet::Locate(std::string_view KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   CheckActive();
-  std::vector<int> cols = KeyColumns(KeyFields);
+  const std::vector<int> cols = KeyColumns(KeyFields);  // a copy: scroll handlers may locate too
   std::vector<Variant> keys = KeyList(KeyValues, cols.size());
   ClearDisplay();
   Fire(FBeforeScroll);
@@ -424,7 +430,7 @@ bool TDataSet::Locate(std::string_view KeyFields, const Variant& KeyValues, TLoc
 
 Variant TDataSet::Lookup(std::string_view KeyFields, const Variant& KeyValues, std::string_view ResultFields) {
   CheckActive();
-  std::vector<int> cols = KeyColumns(KeyFields);
+  const std::vector<int> cols = KeyColumns(KeyFields);
   std::vector<Variant> keys = KeyList(KeyValues, cols.size());
   std::vector<std::string> names = splitNames(ResultFields);
   std::vector<TField*> fields;

@@ -177,6 +177,10 @@ class TDataSet : public TComponent {
   }
 
   TRecordsetPtr FRecordset;
+  // The columns of the key fields last located on, for the rows they belong to.
+  mutable std::uint64_t FKeyRows = 0;
+  mutable std::string FKeyFields;
+  mutable std::vector<int> FKeyColumns;
   TDataSetState FState = dsInactive;
   std::unique_ptr<TFields> FFields;
   std::unique_ptr<TFieldDefs> FFieldDefs;

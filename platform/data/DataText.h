@@ -36,12 +36,18 @@ bool ParseLiteralDateTime(std::string_view Text, TDateTime& Out);
 
 // Strings compare without regard to case as CompareText and SameText of
 // SysUtils do: a–z upper-cased, other bytes (Chinese text included) as they are.
-// "like": '*' and '%' stand for any run of characters (also none); every
-// other character matches itself (folded when ci).
+// "like": '*' and '%' stand for any run of characters (also none); "[c]"
+// (one byte between brackets) is the byte c itself, so "[*]", "[%]" and "[[]"
+// match those characters; every other character matches itself (folded when ci).
 bool LikeMatch(std::string_view Text, std::string_view Pattern, bool Ci);
 // Hash of a byte string, folded when ci (same hash for texts SameText calls equal).
 std::uint64_t HashText(std::string_view S, bool Ci);
-std::uint64_t HashMix(std::uint64_t H, std::uint64_t V);
+inline std::uint64_t HashMix(std::uint64_t H, std::uint64_t V) {
+  V *= 0x9E3779B97F4A7C15ULL;
+  V ^= V >> 29;
+  H ^= V + 0x632BE59BD9B4E019ULL + (H << 6) + (H >> 2);
+  return H;
+}
 
 // Whole decimal integers with an optional sign; false on anything else or overflow.
 bool ParseInt64(std::string_view Text, std::int64_t& Out);

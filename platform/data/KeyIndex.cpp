@@ -30,6 +30,14 @@ std::uint64_t decimalHash(const TDecimal& d) {
   return HashText(s, false);
 }
 
+// A key of one integer column. Keys that follow each other (record IDs) get
+// neighbouring buckets in runs of 256, so a run of locates by rising or
+// falling keys stays on a few cache lines of the table even when it is far
+// larger than the cache; the runs are spread by the mix, so no stride of keys
+// crowds into a few buckets.
+bool runKind(TCellKind k) { return k == TCellKind::Int32 || k == TCellKind::Int64; }
+std::uint64_t runHash(std::uint64_t v) { return HashMix(0, v >> 8) + v; }
+
 }  // namespace
 
 TKeyIndex::TKeyIndex(std::vector<int> Cols, bool Ci) : FColumns(std::move(Cols)), FCi(Ci) {}
@@ -54,6 +62,7 @@ std::uint64_t TKeyIndex::HashRow(const TRecordStore& Store, std::uint32_t Row) c
         default: v = 0; break;  // variants compare across kinds: one bucket, confirmed one by one
       }
     }
+    if (FColumns.size() == 1 && runKind(Store.Kind(col))) return runHash(v);
     h = HashMix(h, v);
   }
   return h;
@@ -79,6 +88,7 @@ std::uint64_t TKeyIndex::HashKey(const std::vector<TCellTest>& Key) const {
         default: v = 0; break;
       }
     }
+    if (Key.size() == 1 && runKind(t.Kind)) return runHash(v);
     h = HashMix(h, v);
   }
   return h;
@@ -103,7 +113,17 @@ void TKeyIndex::CatchUp(const TRecordStore& Store) {
   if (from == to && !FHead.empty()) return;
   FHash.resize(to);
   FNext.resize(to);
-  for (std::uint32_t r = from; r < to; ++r) FHash[r] = static_cast<std::uint32_t>(HashRow(Store, r));
+  if (FColumns.size() == 1 && Store.Kind(FColumns[0]) == TCellKind::Int32) {
+    // The common key, one integer column: hashed as HashRow does, without its dispatch.
+    const int col = FColumns[0];
+    for (std::uint32_t r = from; r < to; ++r) {
+      const std::uint64_t v =
+          Store.IsNull(col, r) ? kNullHash : static_cast<std::uint64_t>(std::int64_t(Store.Int32(col, r)));
+      FHash[r] = static_cast<std::uint32_t>(runHash(v));
+    }
+  } else {
+    for (std::uint32_t r = from; r < to; ++r) FHash[r] = static_cast<std::uint32_t>(HashRow(Store, r));
+  }
   if (FHead.size() < std::size_t(to) + 1 || FHead.empty()) {
     Rehash((std::size_t(to) + 1) * 2);
     return;

@@ -1,7 +1,9 @@
 // Column-wise row storage shared by a recordset and its clones (see RecordStore.h).
 #include "platform/data/RecordStore.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/base/Exceptions.h"
@@ -84,11 +86,36 @@ TCellKind CellKindOf(TDataTypeEnum Type) {
   }
 }
 
+TTextArena::~TTextArena() { std::free(FData); }
+
+void TTextArena::Reserve(std::size_t Bytes) {
+  if (Bytes <= FCapacity) return;
+  void* p = std::realloc(FData, Bytes);
+  if (p == nullptr) throw std::bad_alloc();
+  FData = static_cast<char*>(p);
+  FCapacity = Bytes;
+}
+
+void TTextArena::ShrinkToFit() {
+  if (FSize == FCapacity) return;
+  if (FSize == 0) {
+    std::free(FData);
+    FData = nullptr;
+    FCapacity = 0;
+    return;
+  }
+  if (void* p = std::realloc(FData, FSize)) {
+    FData = static_cast<char*>(p);
+    FCapacity = FSize;
+  }
+}
+
 void TBitVector::Resize(std::size_t N, bool V) {
-  std::size_t old = FSize;
-  FWords.resize((N + 63) / 64, 0);
+  const std::size_t old = FSize;
+  FWords.resize((N + 63) / 64, V ? ~std::uint64_t(0) : 0);
   FSize = N;
-  for (std::size_t i = old; i < N; ++i) Set(i, V);
+  // The rest of the word the old size ended in; whole new words came filled.
+  for (std::size_t i = old; i < N && (i & 63) != 0; ++i) Set(i, V);
 }
 
 TRecordStore::TRecordStore(std::vector<TColumnDef> AColumns)
@@ -105,6 +132,7 @@ int TRecordStore::FindColumn(std::string_view Name) const {
 }
 
 void TRecordStore::Reserve(std::size_t Rows) {
+  FReserved = std::max(FReserved, Rows);
   for (TColumnData& d : FData) {
     d.Null.Reserve(Rows);
     switch (d.Kind) {
@@ -126,35 +154,43 @@ void TRecordStore::Reserve(std::size_t Rows) {
   FDeleted.Reserve(Rows);
 }
 
-std::uint32_t TRecordStore::AppendRow() {
+void TRecordStore::ReserveText(int Col, std::size_t Bytes) { FData[std::size_t(Col)].Arena.Reserve(Bytes); }
+
+void TRecordStore::Grow() {
   if (FRowCount == std::numeric_limits<std::uint32_t>::max() - 1)
     throw EDatabaseError("Too many rows for one recordset");
+  // An eighth more (at least 16 rows) a step: appending stays cheap and the
+  // spare rows at the end stay few.
+  std::size_t rows = std::max<std::size_t>(std::size_t(FAllocated) + FAllocated / 8, std::size_t(FAllocated) + 16);
+  if (FReserved > FAllocated) rows = std::min<std::size_t>(rows, FReserved);  // stay within the room reserved
+  rows = std::min<std::size_t>(rows, std::numeric_limits<std::uint32_t>::max() - 1);
   for (TColumnData& d : FData) {
-    d.Null.PushBack(true);
+    d.Null.Resize(rows, true);
     switch (d.Kind) {
       case TCellKind::Int32:
-      case TCellKind::Boolean: d.I32.push_back(0); break;
+      case TCellKind::Boolean: d.I32.resize(rows); break;
       case TCellKind::Int64:
-      case TCellKind::Currency: d.I64.push_back(0); break;
+      case TCellKind::Currency: d.I64.resize(rows); break;
       case TCellKind::Double:
-      case TCellKind::Date: d.F64.push_back(0); break;
-      case TCellKind::Decimal: d.Dec.emplace_back(); break;
+      case TCellKind::Date: d.F64.resize(rows); break;
+      case TCellKind::Decimal: d.Dec.resize(rows); break;
       case TCellKind::String:
       case TCellKind::Bytes:
-        d.Off.push_back(0);
-        d.Len.push_back(0);
+        d.Off.resize(rows);
+        d.Len.resize(rows);
         break;
-      case TCellKind::Variant: d.Var.emplace_back(); break;
+      case TCellKind::Variant: d.Var.resize(rows); break;
     }
   }
-  FDeleted.PushBack(false);
-  return FRowCount++;
+  FDeleted.Resize(rows, false);
+  FAllocated = static_cast<std::uint32_t>(rows);
 }
 
 void TRecordStore::Touch(std::uint32_t Row) {
   for (const auto& ix : FIndexes)
     if (Row < ix->IndexedRows()) {
       FIndexes.clear();  // rebuilt on demand by whoever asks for one again
+      FScans.clear();
       return;
     }
 }
@@ -162,27 +198,6 @@ void TRecordStore::Touch(std::uint32_t Row) {
 void TRecordStore::SetNull(int Col, std::uint32_t Row) {
   if (!FIndexes.empty()) Touch(Row);
   FData[std::size_t(Col)].Null.Set(Row, true);
-}
-
-void TRecordStore::SetInt32(int Col, std::uint32_t Row, std::int32_t V) {
-  if (!FIndexes.empty()) Touch(Row);
-  TColumnData& d = FData[std::size_t(Col)];
-  d.I32[Row] = V;
-  d.Null.Set(Row, false);
-}
-
-void TRecordStore::SetInt64(int Col, std::uint32_t Row, std::int64_t V) {
-  if (!FIndexes.empty()) Touch(Row);
-  TColumnData& d = FData[std::size_t(Col)];
-  d.I64[Row] = V;
-  d.Null.Set(Row, false);
-}
-
-void TRecordStore::SetDouble(int Col, std::uint32_t Row, double V) {
-  if (!FIndexes.empty()) Touch(Row);
-  TColumnData& d = FData[std::size_t(Col)];
-  d.F64[Row] = V;
-  d.Null.Set(Row, false);
 }
 
 void TRecordStore::SetDecimal(int Col, std::uint32_t Row, const TDecimal& V) {
@@ -194,15 +209,8 @@ void TRecordStore::SetDecimal(int Col, std::uint32_t Row, const TDecimal& V) {
   d.Null.Set(Row, false);
 }
 
-void TRecordStore::SetText(int Col, std::uint32_t Row, std::string_view V) {
-  if (!FIndexes.empty()) Touch(Row);
-  TColumnData& d = FData[std::size_t(Col)];
-  if (d.Arena.size() + V.size() > std::numeric_limits<std::uint32_t>::max())
-    throw EDatabaseError("Too much text in column " + FColumns[std::size_t(Col)].Name);
-  d.Off[Row] = static_cast<std::uint32_t>(d.Arena.size());
-  d.Len[Row] = static_cast<std::uint32_t>(V.size());
-  d.Arena.insert(d.Arena.end(), V.begin(), V.end());
-  d.Null.Set(Row, false);
+void TRecordStore::TooMuchText(int Col) const {
+  throw EDatabaseError("Too much text in column " + FColumns[std::size_t(Col)].Name);
 }
 
 void TRecordStore::SetVariant(int Col, std::uint32_t Row, const Variant& V) {
@@ -338,12 +346,21 @@ const TKeyIndex* TRecordStore::FindIndex(const std::vector<int>& Cols, bool Ci) 
   return best;
 }
 
+void TRecordStore::NoteScan(const std::vector<int>& Cols, std::uint64_t Rows) {
+  auto it = std::find_if(FScans.begin(), FScans.end(), [&](const TScanWork& w) { return w.Cols == Cols; });
+  if (it == FScans.end()) it = FScans.insert(FScans.end(), TScanWork{Cols, 0});
+  it->Rows += Rows;
+  if (it->Rows < std::max<std::uint64_t>(FRowCount, 64)) return;
+  FScans.erase(it);
+  AddIndex(Cols, true);
+}
+
 std::size_t TRecordStore::MemoryBytes() const {
   std::size_t n = sizeof(*this) + FColumns.capacity() * sizeof(TColumnDef) + FData.capacity() * sizeof(TColumnData);
   for (const TColumnData& d : FData) {
     n += d.I32.capacity() * sizeof(std::int32_t) + d.I64.capacity() * sizeof(std::int64_t) +
          d.F64.capacity() * sizeof(double) + d.Dec.capacity() * sizeof(TDecimal) +
-         (d.Off.capacity() + d.Len.capacity()) * sizeof(std::uint32_t) + d.Arena.capacity() +
+         (d.Off.capacity() + d.Len.capacity()) * sizeof(std::uint32_t) + d.Arena.Capacity() +
          d.Var.capacity() * sizeof(Variant) + d.Null.MemoryBytes();
   }
   n += FDeleted.MemoryBytes() + FDeletionLog.capacity() * sizeof(std::uint32_t);
@@ -351,19 +368,35 @@ std::size_t TRecordStore::MemoryBytes() const {
   return n;
 }
 
-void TRecordStore::ShrinkToFit() {
+namespace {
+
+template <class V>
+void trim(V& v, std::size_t rows) {
+  if (v.size() > rows) v.resize(rows);
+  if (v.capacity() - v.size() > v.size() / 8 + 64) v.shrink_to_fit();
+}
+
+void trimBits(TBitVector& b, std::size_t rows) {
+  if (b.Size() > rows) b.Resize(rows, false);
+  if (b.Capacity() - b.Size() > b.Size() / 8 + 4096) b.ShrinkToFit();
+}
+
+}  // namespace
+
+void TRecordStore::TrimSlack() {
   for (TColumnData& d : FData) {
-    d.I32.shrink_to_fit();
-    d.I64.shrink_to_fit();
-    d.F64.shrink_to_fit();
-    d.Dec.shrink_to_fit();
-    d.Off.shrink_to_fit();
-    d.Len.shrink_to_fit();
-    d.Arena.shrink_to_fit();
-    d.Var.shrink_to_fit();
-    d.Null.ShrinkToFit();
+    trim(d.I32, d.I32.empty() ? 0 : FRowCount);
+    trim(d.I64, d.I64.empty() ? 0 : FRowCount);
+    trim(d.F64, d.F64.empty() ? 0 : FRowCount);
+    trim(d.Dec, d.Dec.empty() ? 0 : FRowCount);
+    trim(d.Off, d.Off.empty() ? 0 : FRowCount);
+    trim(d.Len, d.Len.empty() ? 0 : FRowCount);
+    if (d.Arena.Capacity() - d.Arena.Size() > d.Arena.Size() / 8 + 64) d.Arena.ShrinkToFit();
+    trim(d.Var, d.Var.empty() ? 0 : FRowCount);
+    trimBits(d.Null, FRowCount);
   }
-  FDeleted.ShrinkToFit();
+  trimBits(FDeleted, FRowCount);
+  FAllocated = FRowCount;
 }
 
 }  // namespace kv_data

@@ -6,9 +6,11 @@
 // Internal to the data layer; other code goes through TRecordset.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Decimal.h"
@@ -43,19 +45,54 @@ class TBitVector {
     else
       FWords[I >> 6] &= ~(std::uint64_t(1) << (I & 63));
   }
-  void PushBack(bool V) {
-    if ((FSize & 63) == 0) FWords.push_back(0);
-    ++FSize;
-    Set(FSize - 1, V);
-  }
   void Resize(std::size_t N, bool V);
   void Reserve(std::size_t N) { FWords.reserve((N + 63) / 64); }
   void ShrinkToFit() { FWords.shrink_to_fit(); }
+  std::size_t Capacity() const { return FWords.capacity() * 64; }
   std::size_t MemoryBytes() const { return FWords.capacity() * sizeof(std::uint64_t); }
 
  private:
   std::vector<std::uint64_t> FWords;
   std::size_t FSize = 0;
+};
+
+// The bytes of one text column's cells end to end. Grows with realloc, so a
+// large arena is moved by the kernel's page tables instead of copied.
+class TTextArena {
+ public:
+  TTextArena() = default;
+  TTextArena(TTextArena&& Other) noexcept
+      : FData(std::exchange(Other.FData, nullptr)), FSize(std::exchange(Other.FSize, 0)),
+        FCapacity(std::exchange(Other.FCapacity, 0)) {}
+  TTextArena& operator=(TTextArena&& Other) noexcept {
+    std::swap(FData, Other.FData);
+    std::swap(FSize, Other.FSize);
+    std::swap(FCapacity, Other.FCapacity);
+    return *this;
+  }
+  ~TTextArena();
+  const char* Data() const { return FData; }
+  std::size_t Size() const { return FSize; }
+  std::size_t Capacity() const { return FCapacity; }
+  void Reserve(std::size_t Bytes);
+  // Appends the bytes and answers where they start (std::bad_alloc when memory runs out).
+  std::size_t Append(std::string_view V) {
+    if (FCapacity - FSize < V.size()) Reserve(FSize + V.size() + FSize / 2 + 64);
+    const std::size_t at = FSize;
+    char* to = FData + at;
+    if (V.size() <= 16) {
+      for (char c : V) *to++ = c;
+    } else {
+      std::memcpy(to, V.data(), V.size());
+    }
+    FSize += V.size();
+    return at;
+  }
+  void ShrinkToFit();
+
+ private:
+  char* FData = nullptr;
+  std::size_t FSize = 0, FCapacity = 0;
 };
 
 class TKeyIndex;
@@ -78,14 +115,43 @@ class TRecordStore {
   int FindColumn(std::string_view Name) const;
 
   // --- adding rows: AppendRow gives a row of Nulls, the setters fill it ---
+  // Room for that many rows in all (and, with ReserveText, text bytes of a
+  // String or Bytes column), so that a reader that knows roughly how much
+  // comes appends without regrowing.
   void Reserve(std::size_t Rows);
-  std::uint32_t AppendRow();
+  void ReserveText(int Col, std::size_t Bytes);
+  std::uint32_t AppendRow() {
+    if (FRowCount == FAllocated) Grow();
+    return FRowCount++;
+  }
   void SetNull(int Col, std::uint32_t Row);
-  void SetInt32(int Col, std::uint32_t Row, std::int32_t V);    // Int32, Boolean
-  void SetInt64(int Col, std::uint32_t Row, std::int64_t V);    // Int64, Currency (raw)
-  void SetDouble(int Col, std::uint32_t Row, double V);         // Double, Date
+  void SetInt32(int Col, std::uint32_t Row, std::int32_t V) {  // Int32, Boolean
+    if (!FIndexes.empty()) Touch(Row);
+    TColumnData& d = FData[std::size_t(Col)];
+    d.I32[Row] = V;
+    d.Null.Set(Row, false);
+  }
+  void SetInt64(int Col, std::uint32_t Row, std::int64_t V) {  // Int64, Currency (raw)
+    if (!FIndexes.empty()) Touch(Row);
+    TColumnData& d = FData[std::size_t(Col)];
+    d.I64[Row] = V;
+    d.Null.Set(Row, false);
+  }
+  void SetDouble(int Col, std::uint32_t Row, double V) {  // Double, Date
+    if (!FIndexes.empty()) Touch(Row);
+    TColumnData& d = FData[std::size_t(Col)];
+    d.F64[Row] = V;
+    d.Null.Set(Row, false);
+  }
   void SetDecimal(int Col, std::uint32_t Row, const TDecimal& V);
-  void SetText(int Col, std::uint32_t Row, std::string_view V);  // String, Bytes
+  void SetText(int Col, std::uint32_t Row, std::string_view V) {  // String, Bytes
+    if (!FIndexes.empty()) Touch(Row);
+    TColumnData& d = FData[std::size_t(Col)];
+    if (d.Arena.Size() + V.size() > 0xFFFFFFFFu) TooMuchText(Col);
+    d.Off[Row] = static_cast<std::uint32_t>(d.Arena.Append(V));
+    d.Len[Row] = static_cast<std::uint32_t>(V.size());
+    d.Null.Set(Row, false);
+  }
   void SetVariant(int Col, std::uint32_t Row, const Variant& V);
   // Converts the value to the column's type; Null and Empty give Null.
   // EDatabaseError naming the column when the value does not suit it.
@@ -99,7 +165,7 @@ class TRecordStore {
   const TDecimal& Decimal(int Col, std::uint32_t Row) const { return FData[std::size_t(Col)].Dec[Row]; }
   std::string_view Text(int Col, std::uint32_t Row) const {
     const TColumnData& d = FData[std::size_t(Col)];
-    return std::string_view(d.Arena.data() + d.Off[Row], d.Len[Row]);
+    return std::string_view(d.Arena.Data() + d.Off[Row], d.Len[Row]);
   }
   const Variant& VariantCell(int Col, std::uint32_t Row) const { return FData[std::size_t(Col)].Var[Row]; }
   // The cell as the platform's recordsets hand it out: integers as their
@@ -123,9 +189,17 @@ class TRecordStore {
   // given case rule (a case-insensitive index serves both), brought up to date
   // with appended rows; null when there is none.
   const TKeyIndex* FindIndex(const std::vector<int>& Cols, bool Ci);
+  // Tells that a locate without an index read Rows rows on these columns.
+  // Once such reads add up to a pass over every row, an index over the
+  // columns is built (case-insensitive, so it serves both rules): a run of
+  // locates by the same key fields, such as a selection checked after a
+  // reload, costs about one pass and then a lookup each.
+  void NoteScan(const std::vector<int>& Cols, std::uint64_t Rows);
 
   std::size_t MemoryBytes() const;
-  void ShrinkToFit();
+  // Gives back reserved room that went unused, where more than an eighth of
+  // an array is spare (a reader's estimate that was too high).
+  void TrimSlack();
 
  private:
   struct TColumnData {
@@ -135,19 +209,28 @@ class TRecordStore {
     std::vector<double> F64;
     std::vector<TDecimal> Dec;
     std::vector<std::uint32_t> Off, Len;
-    std::vector<char> Arena;
+    TTextArena Arena;
     std::vector<Variant> Var;
     TBitVector Null;
   };
   void Touch(std::uint32_t Row);  // a cell of an indexed row changes: indexes go
+  void Grow();                     // room for more rows, each of Nulls
+  [[noreturn]] void TooMuchText(int Col) const;
 
   std::vector<TColumnDef> FColumns;
   std::vector<TColumnData> FData;
   std::uint32_t FRowCount = 0;
+  std::uint32_t FAllocated = 0;  // rows the arrays hold; those past FRowCount are all Null
+  std::size_t FReserved = 0;     // rows Reserve made room for
   std::uint64_t FSerial;
   TBitVector FDeleted;
   std::vector<std::uint32_t> FDeletionLog;
   std::vector<std::unique_ptr<TKeyIndex>> FIndexes;
+  struct TScanWork {
+    std::vector<int> Cols;
+    std::uint64_t Rows;
+  };
+  std::vector<TScanWork> FScans;  // rows read by locates that had no index, per key columns
 };
 
 }  // namespace kv_data

@@ -257,12 +257,26 @@ struct TRecordset::TImpl {
         return best;
       }
     }
-    for (std::size_t i = 0; i < SeenRows; ++i) {
-      std::uint32_t r = RowAt(i);
-      if (Store->IsDeleted(r) || !Passes(r)) continue;
-      if (all(r)) return i;
+    std::size_t i = 0;
+    const kv_data::TCellTest& first = Tests[0];
+    if (Tests.size() == 1 && !Partial && first.Kind == kv_data::TCellKind::Int32 &&
+        first.Op == kv_data::TCompareOp::Eq && !first.Null && !first.Never && !first.Frac && first.Overflow == 0) {
+      // The common key, one integer column, read straight from its array.
+      const int col = first.Col;
+      const std::int64_t key = first.I;
+      for (; i < SeenRows; ++i) {
+        const std::uint32_t r = RowAt(i);
+        if (!Store->IsNull(col, r) && Store->Int32(col, r) == key && !Store->IsDeleted(r) && Passes(r)) break;
+      }
+    } else {
+      for (; i < SeenRows; ++i) {
+        std::uint32_t r = RowAt(i);
+        if (Store->IsDeleted(r) || !Passes(r)) continue;
+        if (all(r)) break;
+      }
     }
-    return npos;
+    if (!Partial) Store->NoteScan(Cols, std::min<std::size_t>(i + 1, SeenRows));
+    return i < SeenRows ? i : npos;
   }
 };
 

@@ -109,7 +109,10 @@ class TRecordset {
   // strings compare without case when CaseInsensitive, partial makes string
   // keys match as prefixes; a Null key matches null cells. Moves the cursor
   // there when found. Uses a key index over exactly these columns when one
-  // exists (AddIndex). Keys that cannot become the column's type find nothing.
+  // exists (AddIndex); without one, rows are read in turn until locates on
+  // these columns have read them all once, and then the index is built for
+  // the rest (it lives with the rows until a cell of them changes). Keys
+  // that cannot become the column's type find nothing.
   bool Locate(const std::vector<int>& AColumns, const std::vector<Variant>& Keys,
               bool CaseInsensitive, bool Partial);
   // The same without moving: the 1-based position found, or 0.

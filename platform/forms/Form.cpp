@@ -392,6 +392,12 @@ int TCustomForm::ShowModal() {
   if (Visible() || !Enabled() || FFormState.Contains(fsModal) || FFormState.Contains(fsCreating))
     throw EInvalidOperation("Cannot make a visible window modal");
   TCustomForm* before = Screen()->ActiveForm();
+  // A window holding the mouse (the double click that opened the dialog) lets
+  // go, or the dialog would get no clicks.
+  if (HWND captured = GetCapture()) {
+    SendMessage(captured, WM_CANCELMODE, 0, 0);
+    ReleaseCapture();
+  }
   // The other windows take no input while the dialog is up.
   std::vector<HWND> disabled;
   for (int i = 0; i < Screen()->FormCount(); ++i) {

@@ -1,6 +1,7 @@
 // Two servers on one database file adding at the same time, as two host
 // processes would (and two threads with their own connections): every add
 // succeeds, none is lost, dates both add are stored once.
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "server/ServerDates.h"
+#include "server/SqliteDb.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -80,6 +82,32 @@ TEST_F(Concurrency, TwoConnectionsInOneProcess) {
   EXPECT_EQ(failedA, 0);
   EXPECT_EQ(failedB, 0);
   Check();
+}
+
+// Another connection's writes make the server drop its cached pages; they go
+// back to the process's page pool, never to the heap (which would shrink and
+// grow again around every small write).
+TEST_F(Concurrency, CachedPagesOfEveryConnectionComeFromThePool) {
+  const std::string file = FFolder.File("kv.db");
+  TBusinessServer server;
+  TServerOptions options;
+  options.SeedDemoData = false;
+  ASSERT_TRUE(server.Open(file, options));
+  const TLoginResult login = server.OpenTrustedSession("alice");
+  ASSERT_TRUE(login.Ok);
+  TSqliteDb other;
+  other.Open(file);
+  for (int i = 0; i < 5; ++i) {
+    other.Exec("DELETE FROM qavin_plus");
+    ASSERT_GT(server.Call(login.Session, "QAVIN_PLUS_ADD", PeriodicAdd(1001, 1, 2, "2016-01-01", "2025-12-31", 15, 0))
+                  .Result,
+              0);
+  }
+  sqlite3_int64 used = 0, usedPeak = 0, heap = 0, heapPeak = 0;
+  sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &used, &usedPeak, 0);
+  sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &heap, &heapPeak, 0);
+  EXPECT_GT(usedPeak, 0);
+  EXPECT_EQ(heapPeak, 0) << "bytes of cached pages taken from the heap";
 }
 
 }  // namespace

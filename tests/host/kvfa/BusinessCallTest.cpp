@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/kvfa/Dllinterface.h"
+#include "host/kvfa/FrameworkUtils.h"
 #include "host/kvfa/RecordingTransport.h"
 #include "host/kvfa/Session.h"
 #include "platform/forms/Form.h"
@@ -42,6 +43,44 @@ TEST_F(BusinessCallTest, HandsMethodAndRequestToTheTransportAndAnswersItsReply) 
   EXPECT_EQ(msg, "");
   EXPECT_LT(BussinessMethod("Unscripted", "", data, msg), 0);
   EXPECT_EQ(FTransport->Calls().back().Method, "Unscripted");
+}
+
+// Writes its reply into Data and remembers where the text lies.
+class TBufferTransport : public TRecordingTransport {
+ public:
+  std::string Reply;
+  const char* Sent = nullptr;
+  int Call(const std::string&, const std::string&, std::string& Data, std::string&) override {
+    Data = Reply;
+    Sent = Data.data();
+    return 0;
+  }
+};
+
+// A reply is the transport's own text all the way to the reader: moved into
+// the Variant, read where it lies, moved out again only when unshared.
+TEST_F(BusinessCallTest, TheReplyChangesHandsWithoutACopy) {
+  auto t = std::make_shared<TBufferTransport>();
+  t->Reply = TRecordingTransport::RecordsetXml({{"L_ID", adInteger}}, {{1}, {2}});
+  SetBusinessTransport(t);
+  Variant data;
+  std::string msg;
+  ASSERT_EQ(BussinessMethod("QAVIN_PLUS_LIST", "<param/>", data, msg), 0);
+  std::string scratch;
+  EXPECT_EQ(VarToStrView(data, scratch).data(), t->Sent);
+  EXPECT_TRUE(scratch.empty());
+  TRecordsetPtr rs = XmlToRecordSet(data);
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->RecordCount(), 2);
+
+  Variant other = data;  // shared: taking the text out must copy it
+  EXPECT_NE(VarToStr(std::move(other)).data(), t->Sent);
+  EXPECT_EQ(VarToStrView(data, scratch).data(), t->Sent);
+  other = Variant();
+  const std::string taken = VarToStr(std::move(data));
+  EXPECT_EQ(taken.data(), t->Sent);
+  EXPECT_TRUE(data.IsEmpty());
+  EXPECT_EQ(VarToStrView(Variant(42), scratch), "42");
 }
 
 class TThrowingTransport : public TRecordingTransport {

@@ -14,21 +14,8 @@
 #include "host/kvlib/kvMsgBox.h"
 #include "platform/backend/headless/Headless.h"
 #include "module/feeday/KvQAVIN_PLUS_Edit.h"
+#include "tests/module/feeday/UserSteps.h"
 
-class TCustomComboBox;
-class TkvCheckComboBox;
-class TkvfDateTimePicker;
-
-// --- what a user does in the dialog ---
-
-// Opens the box's list (a click on the box) and clicks the entry of that caption.
-void Pick(TCustomComboBox* Box, const std::string& Caption);
-// Picks each day of the day list by its caption ("5", "月末"), toggling its check.
-void CheckDays(TkvCheckComboBox* Days, const std::vector<std::string>& Captions);
-// Focuses the control (its text selected) and types the text over it.
-void TypeInto(TWinControl* Control, const std::string& Text);
-// Takes a date from the picker's calendar.
-void PickDate(TkvfDateTimePicker* Picker, TDateTime Date);
 // Clicks OK.
 void ClickOK(TFrmQAVIN_PLUS_Edit* Dialog);
 

@@ -9,8 +9,6 @@
 
 #include "EditorFixture.h"
 #include "host/kvfa/FrameworkUtils.h"
-#include "host/kvfa/Session.h"
-#include "host/kvfa/inproc/InProcessTransport.h"
 #include "host/kvlib/kvComboBox.h"
 #include "host/kvlib/kvDateTimePicker.h"
 #include "host/kvlib/kvIniFile.h"
@@ -18,11 +16,9 @@
 #include "platform/backend/headless/Headless.h"
 #include "platform/controls/CurrencyEdit.h"
 #include "platform/data/Recordset.h"
-#include "server/BusinessServer.h"
+#include "tests/module/feeday/DemoServer.h"
 
 namespace {
-
-const char* const kPassword = "editor-test-pw";
 
 class EditorServerTest : public ::testing::Test {
  protected:
@@ -32,19 +28,12 @@ class EditorServerTest : public ::testing::Test {
     std::string folder = std::string(base && *base ? base : "/tmp") + "/kveditor-XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     FFolder = folder;
-    TServerOptions options;
-    options.DemoPassword = kPassword;
-    std::string why;
-    ASSERT_TRUE(FServer.Open(FFolder + "/kv.db", options, &why)) << why;
-    FServer.SetDatabaseDate("2024-01-02");
-    SetBusinessTransport(std::make_shared<TInProcessTransport>(FServer));
-    ASSERT_TRUE(LoginSession("admin", kPassword, why)) << why;
+    FServer.Open(FFolder, "2024-01-02");
+    if (HasFatalFailure()) return;
     FSavedIni = IniFilename;
     IniFilename = FFolder + "/kvhost.ini";
   }
   void TearDown() override {
-    LogoutSession();
-    SetBusinessTransport(nullptr);
     FServer.Close();
     IniFilename = FSavedIni;
     std::filesystem::remove_all(FFolder);
@@ -71,7 +60,7 @@ class EditorServerTest : public ::testing::Test {
     return out;
   }
 
-  TBusinessServer FServer;
+  TDemoServer FServer;
   std::string FFolder;
   std::string FSavedIni;
   TMessageBoxRecorder FBoxes;

@@ -9,6 +9,7 @@
 #include "DataFixtures.h"
 #include "platform/base/Exceptions.h"
 #include "platform/data/ADODataSet.h"
+#include "platform/data/RecordStore.h"
 #include "platform/rtl/Rtti.h"
 
 using kv_test::FeeRecordset;
@@ -310,6 +311,48 @@ TEST_F(DataSetTest, LocateMovesToTheRecordAndLookupDoesNot) {
   EXPECT_EQ(Id(), 5);
   EXPECT_THROW(Data->Locate("Nope", 1, {}), EDatabaseError);
   EXPECT_THROW(Data->Locate("L_FYLB;L_TXTS", 2, {}), EDatabaseError);
+}
+
+// A run of locates by the same key field (a selection checked after a
+// reload) gets an index by itself once its scans have read every row; it
+// answers as the scans did, in view order, skips deleted rows, and goes
+// when a cell changes.
+TEST_F(DataSetTest, RepeatedLocatesByAKeyBuildAnIndexThatAnswersAsTheScans) {
+  auto rs = TRecordset::Create({{"L_ID", adInteger}, {"VC_CODE", adVarWChar, 10}});
+  for (int i = 1; i <= 300; ++i) rs->AddRow({i, "c" + std::to_string(i % 7)});
+  Data->SetRecordset(rs);
+  Data->SetSort("L_ID DESC");
+  kv_data::TRecordStore& store = rs->Store();
+  EXPECT_TRUE(Data->Locate("L_ID", 300, {loCaseInsensitive}));  // first in the view: one row read
+  EXPECT_EQ(store.FindIndex({0}, true), nullptr);
+  EXPECT_FALSE(Data->Locate("L_ID", 999, {loCaseInsensitive}));  // every row read
+  EXPECT_NE(store.FindIndex({0}, true), nullptr);
+  for (int key : {1, 150, 300, 0, 301}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Data->Locate("L_ID", key, {loCaseInsensitive}), key >= 1 && key <= 300);
+    if (key >= 1 && key <= 300) {
+      EXPECT_EQ(Id(), key);
+    }
+  }
+  EXPECT_TRUE(Data->Locate("VC_CODE", "C3", {loCaseInsensitive}));  // found after four rows: no index yet
+  EXPECT_EQ(Id(), 297);
+  EXPECT_EQ(store.FindIndex({1}, true), nullptr);
+  EXPECT_FALSE(Data->Locate("VC_CODE", "c9", {loCaseInsensitive}));
+  EXPECT_NE(store.FindIndex({1}, true), nullptr);
+  EXPECT_TRUE(Data->Locate("VC_CODE", "C3", {loCaseInsensitive}));
+  EXPECT_EQ(Id(), 297);  // the first "c3" of the view, through the index as by the scan
+  EXPECT_FALSE(Data->Locate("VC_CODE", "C3", {}));  // exact: case counts
+  ASSERT_TRUE(Data->Locate("L_ID", 150, {}));
+  Data->Delete();
+  EXPECT_FALSE(Data->Locate("L_ID", 150, {}));
+  store.SetValue(0, 9, 1000);  // L_ID 10 becomes 1000
+  EXPECT_EQ(store.FindIndex({0}, true), nullptr);
+  EXPECT_TRUE(Data->Locate("L_ID", 1000, {}));
+  EXPECT_FALSE(Data->Locate("L_ID", 10, {}));
+  // Other rows with the key field elsewhere: the names are looked up again.
+  Data->SetRecordset(TRecordset::Create({{"VC_CODE", adVarWChar, 10}, {"L_ID", adInteger}}));
+  Data->Recordset()->AddRow({"x", 10});
+  EXPECT_TRUE(Data->Locate("L_ID", 10, {}));
 }
 
 TEST_F(DataSetTest, LocateWorksOnAClone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "DataFixtures.h"
@@ -273,6 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLocateCase{"Chinese", "VC_LLR", {"张三"}, true, false, 5},
         TLocateCase{"PartialPrefix", "VC_LLR", {"ab"}, true, true, 2},
         TLocateCase{"NumberGivenAsText", "L_ID", {"3"}, true, false, 3},
+        TLocateCase{"WholeNumberOverNulls", "L_TXTS", {Variant(std::int64_t(5))}, true, false, 7},
+        TLocateCase{"FractionOnIntegers", "L_TXTS", {5.5}, true, false, 0},
         TLocateCase{"TextThatIsNoNumber", "L_ID", {"x"}, true, false, 0},
         TLocateCase{"NullKey", "L_TXTS", {Null()}, true, false, 3},
         TLocateCase{"DateKey", "D_JSRQ", {kv_test::D(2024, 3, 1)}, true, false, 8},
@@ -294,6 +297,37 @@ TEST(RecordsetLocateView, SkipsRowsOutsideTheViewAndFollowsDeletions) {
   EXPECT_TRUE(rs->Locate({1}, {1}, true, false));
   EXPECT_EQ(rs->Value(0).AsInteger(), 9);  // appended rows join the index
   EXPECT_THROW(rs->AddIndex("Nope"), EDatabaseError);
+}
+
+// Integer keys are spread over the index in runs of neighbouring keys: keys
+// on both sides of a run's edge, strides that share bits with the table's
+// size, negative keys, the extremes and nulls are each found at their row,
+// also when rows come after the index and the key's kind differs from the
+// column's.
+TEST(RecordsetLocateIndex, FindsIntegerKeysInRunsStridesAndAtTheExtremes) {
+  for (TDataTypeEnum type : {adInteger, adBigInt}) {
+    SCOPED_TRACE(type);
+    auto rs = TRecordset::Create({{"K", type}});
+    std::vector<Variant> keys;                                   // row i + 1 holds keys[i]
+    for (int i = 0; i < 600; ++i) keys.push_back(i);            // across the edges at 256 and 512
+    for (int i = 1; i <= 300; ++i) keys.push_back(-i);          // below zero
+    for (int i = 3; i <= 200; ++i) keys.push_back(i * 256);     // one a run
+    for (int i = 1; i <= 200; ++i) keys.push_back(i << 16);     // a multiple of every table size
+    keys.push_back(std::numeric_limits<std::int32_t>::max());
+    keys.push_back(std::numeric_limits<std::int32_t>::min());
+    keys.push_back(Null());
+    for (const Variant& k : keys) rs->AddRow({k});
+    rs->AddIndex("K");
+    for (int i = 1; i <= 100; ++i) {  // rows after the index join it on the next locate
+      keys.push_back(1000000 + i);
+      rs->AddRow({keys.back()});
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      ASSERT_EQ(rs->LocatePosition({0}, {keys[i]}, false, false), static_cast<int>(i) + 1) << VarToStr(keys[i]);
+    EXPECT_EQ(rs->LocatePosition({0}, {Variant(std::int64_t(513))}, false, false), 514);
+    for (const Variant& absent : {Variant(600), Variant(-301), Variant(201 * 256), Variant(201 << 16), Variant(999999)})
+      EXPECT_EQ(rs->LocatePosition({0}, {absent}, false, false), 0) << VarToStr(absent);
+  }
 }
 
 TEST(RecordsetAddRow, RefusesBadRowsWithoutAddingAnything) {

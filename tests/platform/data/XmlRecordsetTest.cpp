@@ -111,6 +111,30 @@ TEST(XmlRoundTrip, KeepsEveryTypeNullsAndAwkwardText) {
   EXPECT_EQ(back->ValueAt(1, 25).AsString(), awkward);
 }
 
+// Enough rows for the reader to reserve room from the first ones, with texts
+// that grow longer than those were, so the estimate falls short.
+TEST(XmlRoundTrip, ManyRowsOfGrowingTextKeepEveryValue) {
+  auto rs = TRecordset::Create({{"L_ID", adInteger}, {"VC_BZ", adVarWChar, 0}, {"D_JSRQ", adDBDate}});
+  const int n = 5000;
+  auto text = [](int i) { return std::string(static_cast<std::size_t>(i / 50), 'x') + "备注" + std::to_string(i); };
+  for (int i = 0; i < n; ++i)
+    rs->AddRow({i, i % 7 == 0 ? Null() : Variant(text(i)), Variant::FromDate(EncodeDate(2024, 1, 1) + i % 400)});
+  std::string reason;
+  auto back = LoadRecordsetFromXml(SaveRecordsetToXml(*rs), &reason);
+  ASSERT_TRUE(back) << reason;
+  ASSERT_EQ(back->RecordCount(), n);
+  for (int p = 1; p <= n; ++p) {
+    const int i = p - 1;
+    ASSERT_EQ(back->ValueAt(p, 0).AsInteger(), i);
+    if (i % 7 == 0) {
+      ASSERT_TRUE(back->ValueAt(p, 1).IsNull()) << i;
+    } else {
+      ASSERT_EQ(back->ValueAt(p, 1).AsString(), text(i));
+    }
+    ASSERT_EQ(back->ValueAt(p, 2).AsDateTime(), EncodeDate(2024, 1, 1) + i % 400) << i;
+  }
+}
+
 TEST(XmlRoundTrip, SavesTheViewAsItStands) {
   auto rs = kv_test::FeeRecordset();
   rs->SetFilter("L_FYLB = 1");
@@ -269,6 +293,79 @@ TEST(XmlSamples, ReadAsThePlatformWritesThem) {
   EXPECT_TRUE(r->Bof() && r->Eof());
 }
 
+// The reader takes the usual form of each value on a fast path and every
+// other well-formed spelling on a general one; both must give the same cells.
+const char* const kFormsSchema = R"(<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'
+ xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' xmlns:rs='urn:schemas-microsoft-com:rowset'
+ xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>
+<s:AttributeType name='L_ID' rs:number='1'><s:datatype dt:type='int'/></s:AttributeType>
+<s:AttributeType name='名称' rs:number='2'><s:datatype dt:type='string'/></s:AttributeType>
+<s:AttributeType name='D_JSRQ' rs:number='3'><s:datatype dt:type='dateTime' rs:dbtype='variantdate'/></s:AttributeType>
+<s:AttributeType name='I2' rs:number='4'><s:datatype dt:type='i2'/></s:AttributeType>
+</s:ElementType></s:Schema><rs:data>)";
+
+struct TRowForms {
+  const char* Name;
+  std::string Rows;                         // inside rs:data
+  std::vector<std::vector<Variant>> Cells;  // per row: L_ID, 名称, D_JSRQ, I2
+};
+
+class XmlReadsEveryForm : public testing::TestWithParam<TRowForms> {};
+
+TEST_P(XmlReadsEveryForm, AsTheUsualForm) {
+  std::string reason;
+  auto rs = LoadRecordsetFromXml(std::string(kFormsSchema) + GetParam().Rows + "</rs:data></xml>", &reason);
+  ASSERT_TRUE(rs) << reason;
+  ASSERT_EQ(rs->RecordCount(), static_cast<int>(GetParam().Cells.size()));
+  for (int p = 1; p <= rs->RecordCount(); ++p)
+    for (int c = 0; c < 4; ++c) {
+      const Variant& want = GetParam().Cells[std::size_t(p - 1)][std::size_t(c)];
+      const Variant got = rs->ValueAt(p, c);
+      EXPECT_TRUE(VarSameValue(got, want)) << "row " << p << ", column " << c << ": got '" << VarToStr(got)
+                                           << "', want '" << VarToStr(want) << "'";
+    }
+}
+
+const TDateTime kDay = EncodeDate(2024, 3, 20);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, XmlReadsEveryForm,
+    testing::Values(
+        TRowForms{"UsualForm", "<z:row L_ID='7' 名称='张三' D_JSRQ='2024-03-20T00:00:00' I2='-32768'/>",
+                  {{7, "张三", Variant::FromDate(kDay), -32768}}},
+        TRowForms{"DoubleQuotesAndBlanksAroundEquals",
+                  "<z:row\n\tL_ID = \"7\"  名称=\"O'Brien\" D_JSRQ=\"2024-03-20\" I2 = '5'/>",
+                  {{7, "O'Brien", Variant::FromDate(kDay), 5}}},
+        TRowForms{"OtherOrderNullsAndUndeclared",
+                  "<z:row D_JSRQ='2024-03-20T12:30:15' other='x' L_ID='1'/><z:row I2='3' L_ID='2'/>",
+                  {{1, Null(), Variant::FromDate(kDay + EncodeTime(12, 30, 15, 0)), Null()}, {2, Null(), Null(), 3}}},
+        TRowForms{"ReferencesEverywhere",
+                  "<z:row L_ID='&#49;2' 名称='a&#xA;b&#9;c&amp;&lt;&gt;&quot;&apos;&#x5F20;&#24352;' "
+                  "D_JSRQ='2024-03-&#50;0T00:00:00'/>",
+                  {{12, "a\nb\tc&<>\"'张张", Variant::FromDate(kDay), Null()}}},
+        TRowForms{"LiteralBreaksAndTabsBecomeBlanks", "<z:row L_ID='1' 名称='a\r\nb\tc\nd\re'/>",
+                  {{1, "a b c d e", Null(), Null()}}},
+        TRowForms{"SignsFractionsAndBlanks",
+                  "<z:row L_ID='+5' D_JSRQ=' 2024-03-20T00:00:00.250 ' I2='007'/><z:row L_ID='-0' 名称=''/>",
+                  {{5, Null(), Variant::FromDate(kDay + EncodeTime(0, 0, 0, 250)), 7}, {0, "", Null(), Null()}}},
+        TRowForms{"CommentsInstructionsAndChildElements",
+                  "<!-- a comment --><z:row L_ID='1'><z:child a='1'><b/></z:child></z:row>\n<?pi x?>"
+                  "<rs:insert><z:row L_ID='2'></z:row><![CDATA[<z:row L_ID='9'/>]]></rs:insert>",
+                  {{1, Null(), Null(), Null()}, {2, Null(), Null(), Null()}}}),
+    [](const testing::TestParamInfo<TRowForms>& i) { return std::string(i.param.Name); });
+
+TEST(XmlSamples, DataBeforeTheSchemaStillReads) {
+  std::string text = kFormsSchema;
+  const std::size_t schema = text.find("<s:Schema"), data = text.find("<rs:data>");
+  const std::string head = text.substr(0, schema), body = text.substr(schema, data - schema);
+  std::string reason;
+  auto rs = LoadRecordsetFromXml(head + "<rs:data><z:row L_ID='4' 名称='后'/></rs:data>" + body + "</xml>", &reason);
+  ASSERT_TRUE(rs) << reason;
+  ASSERT_EQ(rs->RecordCount(), 1);
+  EXPECT_EQ(rs->ValueAt(1, 0).AsInteger(), 4);
+  EXPECT_EQ(rs->ValueAt(1, 1).AsString(), "后");
+}
+
 struct TBadXml {
   const char* Name;
   std::string Text;
@@ -282,6 +379,13 @@ TEST_P(XmlRefuses, WithAReasonAndNoRecordset) {
   EXPECT_EQ(LoadRecordsetFromXml(GetParam().Text, &reason), nullptr);
   EXPECT_NE(reason.find(GetParam().Reason), std::string::npos) << reason;
   EXPECT_EQ(LoadRecordsetFromXml(GetParam().Text, nullptr), nullptr);  // no reason wanted: still fine
+}
+
+std::string Nested(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += "<a>";
+  for (int i = 0; i < depth; ++i) s += "</a>";
+  return s;
 }
 
 std::string WithRow(const std::string& row) {
@@ -305,7 +409,22 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadXml{"NotAnInteger", WithRow("<row:row L_ID='12x'/>"),
                             "row 1: '12x' in attribute 'L_ID' is not a valid Integer value"},
                     TBadXml{"IntegerTooLarge", WithRow("<row:row L_ID='1'/><row:row L_ID='99999999999'/>"),
-                            "row 2: '99999999999'"}),
+                            "row 2: '99999999999'"},
+                    TBadXml{"ReferenceDecodedIntoABadValue", WithRow("<row:row L_ID='1&#x41;'/>"),
+                            "row 1: '1A' in attribute 'L_ID'"},
+                    TBadXml{"EndTagMismatch", WithRow("<row:row L_ID='1'></row:rov>"), "does not match"},
+                    TBadXml{"ValueNotClosed", WithRow("<row:row L_ID='1/>"), "not well-formed XML"},
+                    TBadXml{"LessThanInAValue", WithRow("<row:row VC_NAME='a<b'/>"), "'<' in an attribute value"},
+                    TBadXml{"BareAmpersand", WithRow("<row:row VC_NAME='a & b'/>"), "a reference that is not valid"},
+                    TBadXml{"UnknownEntity", WithRow("<row:row VC_NAME='&nbsp;'/>"), "a reference that is not valid"},
+                    TBadXml{"NoBlankBetweenAttributes", WithRow("<row:row L_ID='1'VC_NAME='x'/>"), "separated by blanks"},
+                    TBadXml{"UnquotedValue", WithRow("<row:row L_ID=1/>"), "must be quoted"},
+                    TBadXml{"TextAfterTheRoot", std::string(kReferenceSample) + "tail", "content after the root element"},
+                    TBadXml{"SecondRoot", std::string(kReferenceSample) + "<xml/>", "content after the root element"},
+                    TBadXml{"DocumentType", "<!DOCTYPE xml [<!ENTITY a 'b'>]><xml/>", "document type declaration"},
+                    TBadXml{"CommentNotClosed", WithRow("<!-- <row:row L_ID='1'/>"), "comment is not closed"},
+                    TBadXml{"TruncatedReply", std::string(kReferenceSample).substr(0, 400), "not well-formed XML"},
+                    TBadXml{"DeepNesting", WithRow(Nested(300)), "nested too deeply"}),
     [](const testing::TestParamInfo<TBadXml>& i) { return std::string(i.param.Name); });
 
 TEST(XmlWriter, WritesExactAttributesAndRefusesMisuse) {

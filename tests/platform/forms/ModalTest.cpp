@@ -14,6 +14,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Screen.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 
@@ -205,6 +206,22 @@ TEST_F(ModalTest, NestedDialogsEachGetTheHook) {
   });
   EXPECT_EQ(Dialog->ShowModal(), mrOk);
   EXPECT_EQ(shown, (std::vector<std::string>{"Dialog", "Inner"}));
+}
+
+TEST_F(ModalTest, AWindowHoldingTheMouseLetsGoOfItForTheDialog) {
+  // As when a double click on a grid row opens a dialog while the grid holds the mouse.
+  std::unique_ptr<TForm> owner(New<TForm>(nullptr));
+  owner->SetBounds(0, 0, 400, 300);
+  owner->Show();
+  auto* grid = new TTestButton(owner.get());
+  grid->SetParent(owner.get());
+  grid->SetMouseCapture(true);
+  ASSERT_EQ(GetCapture(), grid->Handle());
+  TModalHookScope hook([&](TCustomForm*) {
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_TRUE(Headless::Click(Ok));
+  });
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
 }
 
 }  // namespace

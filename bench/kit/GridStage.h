@@ -13,7 +13,7 @@
 #include "platform/grid/DBGridEh.h"
 #include "platform/rtl/StringList.h"
 
-namespace kv_bench {
+namespace kvbench {
 
 inline const char* const kGridFields[10] = {"L_ID", "L_ZTBH", "L_FYLB", "L_JSFS", "D_JSRQ",
                                             "L_TXTS", "state", "VC_LLR", "N_JE", "VC_BZ"};
@@ -68,4 +68,4 @@ inline TGridStage GridStage(int n, int Left = 0, int Top = 0) {
   return s;
 }
 
-}  // namespace kv_bench
+}  // namespace kvbench
