@@ -8,6 +8,10 @@
 
 class TDb;
 
+// kv_settings key of the database's identity: 32 random hexadecimal digits,
+// given once (with the schema version 4) and moved along with the data.
+constexpr const char* kDatabaseIdKey = "database_id";
+
 // The version this build writes.
 int CurrentSchemaVersion();
 // The database's version (0 for a new, empty one).
