@@ -61,6 +61,12 @@ bool askFolder(const std::string& fileName, std::string& folder) {
   return true;
 }
 
+}  // namespace
+
+bool AskSaveLocation(std::string& FileName, std::string& Folder) { return askFolder(FileName, Folder); }
+
+namespace {
+
 bool hasDesktop() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* v = std::getenv(name);

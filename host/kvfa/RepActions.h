@@ -29,6 +29,11 @@ using TPrintPresenter = std::function<bool(const std::string& PdfFile, const std
 // default print presenter is DeliverPrintout.
 TSaveFolderPresenter SetSaveFolderPresenter(TSaveFolderPresenter Presenter);
 TPrintPresenter SetPrintPresenter(TPrintPresenter Presenter);
+// Asks the save-folder presenter where FileName (a bare name) goes, as the
+// export does, for other files a plug-in saves: true with the folder in
+// Folder (without a presenter: the user's documents folder), false when the
+// user cancelled.
+bool AskSaveLocation(std::string& FileName, std::string& Folder);
 
 // What a desktop does with a printout. Preview: the desktop's viewer opens it
 // ("xdg-open", when a display is set and the command exists) and it stays.
