@@ -141,6 +141,39 @@ bool setBooleanText(TCellTest& t, std::string_view text) {
 
 int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
+// The constant of a comparison from its literal, converted to the column's
+// kind; false with the reason when the literal is not of that kind. The
+// variant conversions may raise (a literal beyond a decimal's range).
+bool setLiteral(TCellTest& t, const TLiteral& lit, const std::string& name, std::string& reason) {
+  bool ok = true;
+  switch (t.Kind) {
+    case TCellKind::Int32:
+    case TCellKind::Int64:
+    case TCellKind::Currency:
+    case TCellKind::Double:
+    case TCellKind::Decimal:
+      ok = setNumberText(t, lit.Text);
+      if (!ok) reason = "'" + lit.Text + "' is not a number (field " + name + ")";
+      break;
+    case TCellKind::Date:
+      ok = lit.Kind == TLiteral::lkNumber ? setNumberText(t, lit.Text) : setDateText(t, lit.Text);
+      if (!ok) reason = "'" + lit.Text + "' is not a date (field " + name + ")";
+      break;
+    case TCellKind::Boolean:
+      ok = setBooleanText(t, lit.Text);
+      if (!ok) reason = "'" + lit.Text + "' is not a Boolean value (field " + name + ")";
+      break;
+    case TCellKind::String:
+    case TCellKind::Bytes:
+      t.S = lit.Text;
+      break;
+    case TCellKind::Variant:
+      t.V = lit.Kind == TLiteral::lkNumber ? Variant(lit.Text).AsType(varDouble) : Variant(lit.Text);
+      break;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int TCellTest::Compare(const TRecordStore& store, std::uint32_t row) const {
@@ -239,30 +272,14 @@ bool MakeLiteralTest(const TRecordStore& store, int col, TCompareOp op, const TL
     return true;
   }
   bool ok = true;
-  switch (t.Kind) {
-    case TCellKind::Int32:
-    case TCellKind::Int64:
-    case TCellKind::Currency:
-    case TCellKind::Double:
-    case TCellKind::Decimal:
-      ok = setNumberText(t, lit.Text);
-      if (!ok) reason = "'" + lit.Text + "' is not a number (field " + name + ")";
-      break;
-    case TCellKind::Date:
-      ok = lit.Kind == TLiteral::lkNumber ? setNumberText(t, lit.Text) : setDateText(t, lit.Text);
-      if (!ok) reason = "'" + lit.Text + "' is not a date (field " + name + ")";
-      break;
-    case TCellKind::Boolean:
-      ok = setBooleanText(t, lit.Text);
-      if (!ok) reason = "'" + lit.Text + "' is not a Boolean value (field " + name + ")";
-      break;
-    case TCellKind::String:
-    case TCellKind::Bytes:
-      t.S = lit.Text;
-      break;
-    case TCellKind::Variant:
-      t.V = lit.Kind == TLiteral::lkNumber ? Variant(lit.Text).AsType(varDouble) : Variant(lit.Text);
-      break;
+  try {
+    ok = setLiteral(t, lit, name, reason);
+  } catch (const EVariantOverflowError&) {
+    reason = "'" + lit.Text + "' is out of range (field " + name + ")";
+    return false;
+  } catch (const EVariantError&) {
+    reason = "'" + lit.Text + "' is not a number (field " + name + ")";
+    return false;
   }
   return ok;
 }

@@ -160,8 +160,11 @@ class TFilterParser {
   int ParseTerm() {
     if (FTok.Kind == tkLParen) {
       std::size_t open = FTok.Pos;
+      if (++FDepth > TFilterExpr::MaxNesting)
+        Fail("parentheses nested deeper than " + std::to_string(TFilterExpr::MaxNesting) + " levels", open);
       Next();
       int inner = ParseOr();
+      --FDepth;
       if (FTok.Kind != tkRParen) {
         if (FTok.Kind == tkEnd) Fail("')' missing for the '(' at position " + std::to_string(open + 1), FTok.Pos);
         Fail("')' expected instead of '" + FTok.Text + "'", FTok.Pos);
@@ -233,6 +236,7 @@ class TFilterParser {
   TFilterExpr& FOut;
   std::size_t FPos = 0;
   TToken FTok;
+  int FDepth = 0;  // open parentheses around the current term
 };
 
 std::unique_ptr<TFilterExpr> TFilterExpr::Compile(std::string_view text, const TRecordStore& store) {
@@ -250,13 +254,22 @@ std::unique_ptr<TFilterExpr> TFilterExpr::CompileClause(std::string_view text, c
 }
 
 bool TFilterExpr::Eval(int node, const TRecordStore& store, std::uint32_t row) const {
-  const TNode& n = FNodes[static_cast<std::size_t>(node)];
-  switch (n.Kind) {
-    case TNode::nkAnd: return Eval(n.Left, store, row) && Eval(n.Right, store, row);
-    case TNode::nkOr: return Eval(n.Left, store, row) || Eval(n.Right, store, row);
-    case TNode::nkTest: break;
+  // Chains of "and" and "or" lean left ((a or b) or c): walk down the left
+  // side in a loop, so only parentheses (on the right) take stack.
+  for (;;) {
+    const TNode& n = FNodes[static_cast<std::size_t>(node)];
+    switch (n.Kind) {
+      case TNode::nkAnd:
+        if (!Eval(n.Right, store, row)) return false;
+        break;
+      case TNode::nkOr:
+        if (Eval(n.Right, store, row)) return true;
+        break;
+      case TNode::nkTest:
+        return n.Test.Matches(store, row);
+    }
+    node = n.Left;
   }
-  return n.Test.Matches(store, row);
 }
 
 }  // namespace kvdata
