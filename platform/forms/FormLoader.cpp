@@ -157,9 +157,11 @@ class TLoader {
     try {
       list->Clear();
       for (const TFormValue& item : value.Items) list->Add(ItemText(item));
-    } catch (...) {
+    } catch (const std::exception& e) {
       list->EndUpdate();
-      throw;
+      // A line the list refuses is an error of the description, as any other.
+      if (dynamic_cast<const EReadError*>(&e) != nullptr) throw;
+      Fail(value.Line, "Property " + name + " (" + list->ClassName() + "): " + e.what());
     }
     list->EndUpdate();
   }
