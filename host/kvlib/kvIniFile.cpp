@@ -155,8 +155,13 @@ struct TIniText {
   }
 };
 
+// Refuses a name the file could not find again: empty, holding the syntax of a
+// line, with blanks at its ends (lines are read trimmed) or, for a key, read
+// as a comment.
 void checkName(std::string_view what, std::string_view name) {
-  if (Trim(name).empty() || name.find_first_of("[]=\r\n") != std::string_view::npos)
+  const bool comment = what == "key" && !name.empty() && (name[0] == ';' || name[0] == '#');
+  if (Trim(name).empty() || Trim(name).size() != name.size() || comment ||
+      name.find_first_of("[]=\r\n") != std::string_view::npos)
     throw EIniFileException("Invalid " + std::string(what) + " name '" + std::string(name) + "'");
 }
 

@@ -43,7 +43,8 @@ class TkvIniFile {
 
   // Stores the value (creating the file, the section and the key as needed).
   // EIniFileException when the file cannot be written, when Section or Ident
-  // is empty or holds "[", "]", "=" or a line break, or Value a line break.
+  // is empty, holds "[", "]", "=" or a line break or has blanks at its ends,
+  // when Ident begins with ";" or "#", or when Value holds a line break.
   void WriteString(std::string_view Section, std::string_view Ident, std::string_view Value);
   void WriteInteger(std::string_view Section, std::string_view Ident, int Value);
   void WriteBool(std::string_view Section, std::string_view Ident, bool Value);  // "1" / "0"
