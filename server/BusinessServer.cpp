@@ -211,7 +211,7 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
     return Failure(ccNoSession, "未登录或会话已失效，请重新登录");
   }
   const TMethodHandler handler = FindMethod(method);
-  if (!handler) return Failure(ccUnknownMethod, "未知的业务方法：" + std::string(method));
+  if (!handler) return Failure(ccUnknownMethod, "未知的业务方法：" + MessageValue(method));
   try {
     // The user as stored now: a removed user's session ends here.
     TSqliteStmt q(FImpl->Db, "SELECT VC_CODE, VC_NAME FROM users WHERE L_ID = ?");
@@ -224,7 +224,7 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
     q.Reset();
     // A method without parameters may be called with no text at all.
     bool blank = true;
-    for (char c : request) blank = blank && static_cast<unsigned char>(c) <= ' ';
+    for (char c : request) blank = blank && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
     const TRequest parsed(blank ? std::string_view("<param/>") : request);
     return handler(ctx, parsed);
   } catch (const ERequestError& e) {
