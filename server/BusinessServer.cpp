@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 
+#include "server/FileModes.h"
 #include "server/MethodContext.h"
 #include "server/Passwords.h"
 #include "server/Request.h"
@@ -127,7 +128,7 @@ bool TBusinessServer::Open(const std::string& path, const TServerOptions& option
   std::string why;
   if (path.empty()) {
     why = "没有指定业务数据库文件";
-  } else if (MakeParentFolders(path, why)) {
+  } else if (MakeParentFolders(path, why) && CreatePrivateFile(path, why)) {
     try {
       FImpl->Db.Open(path, options.BusyTimeoutMs);
       // One write transaction for the check and the creation, so that two

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/BusinessServer.h"
+#include "server/FileModes.h"
 
 namespace {
 
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
   TArgs args;
   std::string error;
   if (!ParseArgs(argc, argv, args, error)) return Usage(error);
+  if (const std::string w = DatabaseAccessWarning(args.Db); !w.empty()) std::cerr << "kvsrv：警告：" << w << "\n";
   try {
     const std::string& c = args.Command;
     if (c == "init") return Init(args);
