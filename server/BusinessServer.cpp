@@ -235,7 +235,10 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
   } catch (const ECalendarRange& e) {
     return Failure(ccCalendar, e.Message());
   } catch (const ESqliteError& e) {
-    return Failure(ccDatabase, e.IsBusy() ? "业务数据库正忙，请稍后重试" : "业务数据库错误：" + e.Message());
+    if (e.IsBusy()) return Failure(ccDatabase, "业务数据库正忙，请稍后重试");
+    if (e.IsDiskFull()) return Failure(ccDatabase, "磁盘空间不足，业务数据库无法写入");
+    if (e.IsIoError()) return Failure(ccDatabase, "业务数据库读写失败（磁盘或文件系统错误）");
+    return Failure(ccDatabase, "业务数据库错误：" + e.Message());
   } catch (const std::exception& e) {
     return Failure(ccDatabase, std::string("业务服务器内部错误：") + e.what());
   }

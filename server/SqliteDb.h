@@ -2,7 +2,7 @@
 // statements with bound parameters only (no value ever reaches SQL as text),
 // errors as exceptions, and a transaction guard that rolls back unless
 // committed. The connection is set up for several processes on one file:
-// WAL journal and a busy timeout.
+// WAL journal and a busy timeout; every commit is synced to the disk.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,6 +21,8 @@ class ESqliteError : public EDatabaseError {
   int Code() const { return FCode; }
   bool IsBusy() const;        // the file stayed locked past the busy timeout
   bool IsConstraint() const;  // a unique or other constraint refused the change
+  bool IsDiskFull() const;    // the disk (or the file's quota) had no room left
+  bool IsIoError() const;     // the file system failed a read, write or sync
 
  private:
   int FCode;
