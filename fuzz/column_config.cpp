@@ -9,19 +9,19 @@
 #include "platform/grid/DBGridEh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool once = (Headless::Reset(), true);
-  (void)once;
-  std::unique_ptr<TForm, TObjectDeleter> form(New<TForm>(nullptr));
-  auto* frame = New<TBaseListFrame>(form.get());
-  frame->SetParent(form.get());
-  const char* const fields[] = {"L_ID", "VC_NAME", "L_FYLB"};
-  for (const char* f : fields) frame->FindColumn(f, true);
+  static const char* const fields[] = {"L_ID", "VC_NAME", "L_FYLB"};
+  static TBaseListFrame* frame = [] {
+    Headless::Reset();
+    auto* form = New<TForm>(nullptr);  // lives as long as the program
+    auto* f = New<TBaseListFrame>(form);
+    f->SetParent(form);
+    for (const char* name : fields) f->FindColumn(name, true);
+    return f;
+  }();
   const std::vector<std::string> f = kvfuzz::Fields(data, size, 2);
   const int target = f[0].empty() ? 0 : static_cast<unsigned char>(f[0][0]) % 3;
   frame->ApplyColumnConfig(frame->FindColumn(fields[target], false), f[1]);
   KV_FUZZ_EXPECT(frame->DBGridEh1->Columns()->Count() == 3);
   for (const char* name : fields) KV_FUZZ_EXPECT(frame->FindColumn(name, false) != nullptr);
-  form.reset();
-  Headless::Reset();
   return 0;
 }

@@ -16,7 +16,9 @@ namespace {
 
 std::string FilePath() {
   const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/kvfuzz-" + std::to_string(getpid()) + ".ini";
+  static const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvfuzz-" + std::to_string(getpid()) + ".ini";
+  std::atexit([] { std::remove(path.c_str()); });
+  return path;
 }
 
 // Every (section, key) the file answers, with the value read back.

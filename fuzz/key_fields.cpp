@@ -46,14 +46,27 @@ Variant Keys(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool once = (Headless::Reset(), true);
-  (void)once;
+  struct TFixture {
+    TForm* Form = nullptr;
+    TpsADOData* Data = nullptr;
+    TBaseListFrame* Frame = nullptr;
+  };
+  static const TFixture fx = [] {
+    Headless::Reset();
+    TFixture x;
+    x.Form = New<TForm>(nullptr);  // lives as long as the program
+    x.Data = new TpsADOData(x.Form);
+    x.Frame = New<TBaseListFrame>(x.Form);
+    x.Frame->SetParent(x.Form);
+    x.Frame->dsData->SetDataSet(x.Data);
+    return x;
+  }();
   const std::vector<std::string> f = kvfuzz::Fields(data, size, 4);
   const std::string &indexFields = f[0], &keyFields = f[1], &sort = f[3];
   const Variant keys = Keys(f[2]);
 
-  std::unique_ptr<TForm, TObjectDeleter> form(New<TForm>(nullptr));
-  auto* ds = new TpsADOData(form.get());
+  TpsADOData* ds = fx.Data;
+  ds->SetIndexFields("");
   ds->SetRecordset(MakeRecordset());
   ds->SetIndexFields("L_ID");
   try {
@@ -80,16 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KV_FUZZ_EXPECT(ds->Sort() == before);
   }
 
-  auto* frame = New<TBaseListFrame>(form.get());
-  frame->SetParent(form.get());
-  frame->dsData->SetDataSet(ds);
-  frame->SetLookField(keyFields);
+  fx.Frame->SetLookField(keyFields);
   try {
-    frame->GetKeyValue();
-    frame->ReadKeyValue(ds->Recordset().get());
+    fx.Frame->GetKeyValue();
+    fx.Frame->ReadKeyValue(ds->Recordset().get());
   } catch (const EDatabaseError&) {
   }
-  form.reset();
-  Headless::Reset();
   return 0;
 }
