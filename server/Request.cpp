@@ -72,7 +72,7 @@ TRequest::TRequest(std::string_view text) : FImpl(std::make_unique<Impl>()) {
   // The reader would answer the first of two values; neither can be trusted.
   std::unordered_set<std::string_view> names;
   for (pugi::xml_attribute a : FImpl->Root.attributes()) {
-    if (!names.insert(a.name()).second) throw ERequestError("参数" + Quoted(a.name()) + "重复");
+    if (!names.insert(a.name()).second) throw ERequestError("参数“" + MessageValue(a.name()) + "”重复");
   }
 }
 

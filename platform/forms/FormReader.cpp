@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ScopeGuard.h"
 
 namespace {
 
@@ -330,7 +331,8 @@ class TParser {
   }
 
   void Body(TFormNode& node) {
-    const TDepth depth(FObjectDepth, node.Line, FLex);
+    const TValueRestorer<int> depth(FObjectDepth, FObjectDepth + 1);
+    CheckDepth(FObjectDepth, node.Line);
     for (;;) {
       TToken t = FLex.Next();
       if (t.Kind == tkEnd) FLex.Fail(t.Line, "'end' expected for " + NodeName(node) + " but end of text found");
@@ -419,7 +421,8 @@ class TParser {
       }
     }
     if (isChar(t, '(') || isChar(t, '<')) {
-      const TDepth depth(FValueDepth, t.Line, FLex);
+      const TValueRestorer<int> depth(FValueDepth, FValueDepth + 1);
+      CheckDepth(FValueDepth, t.Line);
       return Nested(t, v);
     }
     FLex.Fail(t.Line, "Value expected but " + describe(t) + " found");
@@ -457,22 +460,10 @@ class TParser {
   }
 
  private:
-  // One more level of nesting for its lifetime; EReadError beyond kFormMaxNesting.
-  class TDepth {
-   public:
-    TDepth(int& depth, int line, const TLexer& lex) : FDepth(depth) {
-      if (++FDepth > kFormMaxNesting) {
-        --FDepth;
-        lex.Fail(line, "Nesting deeper than " + std::to_string(kFormMaxNesting) + " levels");
-      }
-    }
-    ~TDepth() { --FDepth; }
-    TDepth(const TDepth&) = delete;
-    TDepth& operator=(const TDepth&) = delete;
-
-   private:
-    int& FDepth;
-  };
+  // EReadError for nesting beyond kFormMaxNesting levels.
+  void CheckDepth(int depth, int line) const {
+    if (depth > kFormMaxNesting) FLex.Fail(line, "Nesting deeper than " + std::to_string(kFormMaxNesting) + " levels");
+  }
 
   static std::string NodeName(const TFormNode& n) { return n.Name.empty() ? n.ClassName : n.Name; }
 
