@@ -21,7 +21,7 @@ TRecordsetPtr MakeRecordset() {
   rs->AddRow({1, 2, Variant(std::int64_t(9000000000)), Variant(TCurrency::FromRaw(125000)), 0.25,
               Variant(TDecimal::FromString("12345678901234.567891")),
               Variant::FromDate(EncodeDate(2024, 3, 1)), true, "abc", "\x01\x02", 7});
-  rs->AddRow({-5, n, n, n, n, n, n, n, n, n, n});
+  rs->AddRow({-5, n, n, n, n, n, n, n, n, n, VarArrayOf({1, "a"})});
   rs->AddRow({0, -32768, Variant(std::int64_t(-1)), Variant(TCurrency::FromRaw(-1)), -1e300,
               Variant(TDecimal::FromString("-0.000001")), Variant::FromDate(EncodeDate(1, 1, 1)), false,
               "O'Malley 张三", "", "text"});

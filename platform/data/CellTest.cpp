@@ -227,8 +227,13 @@ bool TCellTest::Matches(const TRecordStore& store, std::uint32_t row) const {
   if (Null) return Op == TCompareOp::Eq ? isNull : (Op == TCompareOp::Ne ? !isNull : false);
   if (isNull) return false;
   if (Op == TCompareOp::Like) {
-    if (Kind == TCellKind::String) return LikeMatch(store.Text(Col, row), S, Ci);
-    return LikeMatch(store.ValueText(Col, row), S, Ci);
+    // Bytes match as they are stored, as they compare.
+    if (Kind == TCellKind::String || Kind == TCellKind::Bytes) return LikeMatch(store.Text(Col, row), S, Ci);
+    try {
+      return LikeMatch(store.ValueText(Col, row), S, Ci);
+    } catch (const EVariantError&) {
+      return false;  // a value without a text form (a variant array) matches no pattern
+    }
   }
   if (Op == TCompareOp::Prefix) {
     std::string_view text = store.Text(Col, row);

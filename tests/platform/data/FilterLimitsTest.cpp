@@ -1,6 +1,7 @@
 // Filter criteria at the edges of what they can hold: literals a column's kind
 // cannot take (a number-shaped text against a variant column, numbers beyond
 // a decimal's range) are refused with the reason, as every bad criteria are;
+// "like" over bytes and values without a text form raises nothing;
 // parentheses nest to a fixed depth; long chains of "and" and "or" need no
 // deep stack.
 #include <gtest/gtest.h>
@@ -58,6 +59,19 @@ TEST(FilterLimits, LargeLiteralsWithinTheirKindStillCompare) {
   EXPECT_EQ(rs->RecordCount(), 1);
   rs->SetFilter("V = 7");
   EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+TEST(FilterLimits, LikeOverBytesAndValuesWithoutTextRaisesNothing) {
+  auto rs = TRecordset::Create({{"L_ID", adInteger}, {"VB", adVarBinary, 8}, {"V", adVariant}});
+  rs->AddRow({1, "ab\x01", VarArrayOf({1, 2})});
+  rs->AddRow({2, "xy", "abc"});
+  rs->SetFilter("VB like 'ab%'");  // bytes match as they are stored
+  EXPECT_EQ(rs->RecordCount(), 1);
+  rs->SetFilter("V like '%'");  // an array has no text to match
+  ASSERT_EQ(rs->RecordCount(), 1);
+  EXPECT_EQ(rs->ValueAt(1, 0).AsInteger(), 2);
+  rs->SetFilter("");
+  EXPECT_TRUE(rs->Find("VB like 'x*'"));
 }
 
 std::string Nested(int depth) {
