@@ -14,6 +14,7 @@
 #include <random>
 
 #include "platform/base/SysUtils.h"
+#include "server/FileModes.h"
 #include "server/MethodContext.h"
 #include "server/Passwords.h"
 #include "server/Request.h"
@@ -138,7 +139,7 @@ bool TBusinessServer::Open(const std::string& path, const TServerOptions& option
   std::string why;
   if (path.empty()) {
     why = "没有指定业务数据库文件";
-  } else if (MakeParentFolders(path, why)) {
+  } else if (MakeParentFolders(path, why) && CreatePrivateFile(path, why)) {
     try {
       FImpl->Db.Open(path, options.BusyTimeoutMs);
       // One write transaction for the check and the creation, so that two
@@ -222,7 +223,7 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
     return Failure(ccNoSession, "未登录或会话已失效，请重新登录");
   }
   const TMethodHandler handler = FindMethod(method);
-  if (!handler) return Failure(ccUnknownMethod, "未知的业务方法：" + std::string(method));
+  if (!handler) return Failure(ccUnknownMethod, "未知的业务方法：" + MessageValue(method));
   try {
     // The user as stored now: a removed user's session ends here.
     TSqliteStmt q(FImpl->Db, "SELECT VC_CODE, VC_NAME FROM users WHERE L_ID = ?");
@@ -235,7 +236,7 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
     q.Reset();
     // A method without parameters may be called with no text at all.
     bool blank = true;
-    for (char c : request) blank = blank && static_cast<unsigned char>(c) <= ' ';
+    for (char c : request) blank = blank && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
     const TRequest parsed(blank ? std::string_view("<param/>") : request);
     return handler(ctx, parsed);
   } catch (const ERequestError& e) {
@@ -245,7 +246,10 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
   } catch (const ECalendarRange& e) {
     return Failure(ccCalendar, e.Message());
   } catch (const ESqliteError& e) {
-    return Failure(ccDatabase, e.IsBusy() ? "业务数据库正忙，请稍后重试" : "业务数据库错误：" + e.Message());
+    if (e.IsBusy()) return Failure(ccDatabase, "业务数据库正忙，请稍后重试");
+    if (e.IsDiskFull()) return Failure(ccDatabase, "磁盘空间不足，业务数据库无法写入");
+    if (e.IsIoError()) return Failure(ccDatabase, "业务数据库读写失败（磁盘或文件系统错误）");
+    return Failure(ccDatabase, "业务数据库错误：" + e.Message());
   } catch (const std::exception& e) {
     return Failure(ccDatabase, std::string("业务服务器内部错误：") + e.what());
   }

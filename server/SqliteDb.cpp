@@ -44,6 +44,10 @@ bool ESqliteError::IsBusy() const {
 
 bool ESqliteError::IsConstraint() const { return (FCode & 0xFF) == SQLITE_CONSTRAINT; }
 
+bool ESqliteError::IsDiskFull() const { return (FCode & 0xFF) == SQLITE_FULL; }
+
+bool ESqliteError::IsIoError() const { return (FCode & 0xFF) == SQLITE_IOERR; }
+
 // ---- TSqliteDb ----------------------------------------------------------------
 
 TSqliteDb::~TSqliteDb() { Close(); }
@@ -69,7 +73,9 @@ void TSqliteDb::Open(const std::string& path, int busyTimeoutMs) {
     // WAL lets readers of one process go on while another writes; it is a
     // property of the file and sticks once set.
     Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
+    // Every commit reaches the disk before it is reported: settlement data
+    // must survive a power loss (NORMAL may lose the last commits).
+    Exec("PRAGMA synchronous=FULL");
     Exec("PRAGMA foreign_keys=ON");
   } catch (...) {
     Close();

@@ -2,9 +2,9 @@
 // statements with bound parameters only (no value ever reaches SQL as text),
 // errors as exceptions, and a transaction guard that rolls back unless
 // committed. The connection is set up for several processes on one file:
-// WAL journal and a busy timeout. The first connection of the process gives
-// SQLite a page cache of its own, so that small writes do not make the heap
-// shrink and grow (see SqliteDb.cpp).
+// WAL journal and a busy timeout; every commit is synced to the disk. The
+// first connection of the process gives SQLite a page cache of its own, so
+// that small writes do not make the heap shrink and grow (see SqliteDb.cpp).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,6 +23,8 @@ class ESqliteError : public EDatabaseError {
   int Code() const { return FCode; }
   bool IsBusy() const;        // the file stayed locked past the busy timeout
   bool IsConstraint() const;  // a unique or other constraint refused the change
+  bool IsDiskFull() const;    // the disk (or the file's quota) had no room left
+  bool IsIoError() const;     // the file system failed a read, write or sync
 
  private:
   int FCode;

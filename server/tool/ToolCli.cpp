@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "server/BusinessServer.h"
+#include "server/FileModes.h"
 
 namespace {
 
@@ -100,7 +101,10 @@ int RunTool(int argc, char** argv, const std::vector<TToolCommand>& Commands, co
   if (const std::vector<std::string> rest = app.remaining(true); !rest.empty()) {
     return UsageError((rest[0][0] == '-' ? "未知选项：" : "多余的参数：") + rest[0], chosen);
   }
-  if (command->UsesDatabase && args.Db.empty()) args.Db = TBusinessServer::DefaultDatabasePath();
+  if (command->UsesDatabase) {
+    if (args.Db.empty()) args.Db = TBusinessServer::DefaultDatabasePath();
+    if (const std::string w = DatabaseAccessWarning(args.Db); !w.empty()) std::cerr << "kvsrv：警告：" << w << "\n";
+  }
   try {
     return command->Run(args);
   } catch (const EToolUsage& e) {
