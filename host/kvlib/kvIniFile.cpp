@@ -295,6 +295,9 @@ double TkvIniFile::ReadFloat(std::string_view Section, std::string_view Ident, d
 void TkvIniFile::WriteString(std::string_view Section, std::string_view Ident, std::string_view Value) {
   checkName("section", Section);
   checkName("key", Ident);
+  // Bytes that are not UTF-8 would make the whole file read as code page 936.
+  for (std::string_view text : {Section, Ident, Value})
+    if (!isUtf8(text)) throw EIniFileException("Not UTF-8 text: '" + std::string(text) + "'");
   std::string stored = storedValue(Value);
   TIniText t = TIniText::Load(FFileName);
   std::size_t line = t.FindKey(Section, Ident, nullptr);

@@ -150,6 +150,10 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheFile) {
     EXPECT_THROW(ini.WriteString("SysInfo", name, "v"), EIniFileException);
     EXPECT_THROW(ini.WriteString(name, "k", "v"), EIniFileException);
   }
+  // Bytes that are not UTF-8 would make the whole file read as code page 936.
+  EXPECT_THROW(ini.WriteString("SysInfo", "k", "$00\x82\x82"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("SysInfo", "\xB7\xD1", "v"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("\xC0\xAF", "k", "v"), EIniFileException);
   EXPECT_EQ(readFile(FFile), before);
   EXPECT_THROW(TkvIniFile(FDir.File("no/such/folder.ini")).WriteString("S", "k", "v"), EIniFileException);
 }
