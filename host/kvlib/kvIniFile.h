@@ -46,7 +46,8 @@ class TkvIniFile {
   double ReadFloat(std::string_view Section, std::string_view Ident, double Default) const;
 
   // Stores the value (creating the file, the section and the key as needed).
-  // EIniFileException when the file cannot be written; when Section or Ident
+  // EIniFileException when the file cannot be written (one without any write
+  // permission is marked read-only, also for root); when Section or Ident
   // would not read back as itself (empty, blanks at its ends, starting with
   // ";" or "#", holding "[", "]", "=" or a line break); when Value holds a
   // line break; when any of the three is not UTF-8; and when a file in code

@@ -135,6 +135,15 @@ TEST_F(IniFileTest, WriteReplacesTheFileThroughARenameAndLeavesNoTemporary) {
   EXPECT_EQ(after.st_mode & 0777, 0640u) << "the file keeps its mode";
   auto entries = std::distance(std::filesystem::directory_iterator(FDir.Path()), {});
   EXPECT_EQ(entries, 1);
+
+  // A rename would replace a file marked read-only as well: such a file is refused and left as it was.
+  std::filesystem::permissions(FFile, std::filesystem::perms(0444));
+  const std::string readOnly = readFile(FFile);
+  EXPECT_THROW(TkvIniFile(FFile).WriteString("SysInfo", "Server", "other"), EIniFileException);
+  EXPECT_EQ(readFile(FFile), readOnly);
+  EXPECT_EQ(TkvIniFile(FFile).ReadString("SysInfo", "Server", ""), "remote") << "it is still read";
+  entries = std::distance(std::filesystem::directory_iterator(FDir.Path()), {});
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(IniFileTest, RefusesWhatWouldBreakTheFile) {
