@@ -167,6 +167,26 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheFile) {
   EXPECT_THROW(TkvIniFile(FDir.File("no/such/folder.ini")).WriteString("S", "k", "v"), EIniFileException);
 }
 
+// Names holding blanks, comment marks or Chinese inside (not at their ends)
+// are found again: stored once, replaced by the next write, read back.
+TEST(IniFileNames, WithMarksInsideAreStoredOnceAndReadBack) {
+  const struct {
+    const char *Section, *Key;
+  } rows[] = {{"Last Select", "Field;Name #1"}, {"上次选择", "字段1"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Key);
+    TTempDir dir;
+    const std::string file = dir.File("kvhost.ini");
+    writeFile(file, "[SysInfo]\nAccountDateStep=1\n");
+    TkvIniFile ini(file);
+    ini.WriteString(r.Section, r.Key, "v1");
+    ini.WriteString(r.Section, r.Key, "v2");
+    EXPECT_EQ(ini.ReadString(r.Section, r.Key, ""), "v2");
+    EXPECT_EQ(ini.ReadInteger("SysInfo", "AccountDateStep", 0), 1);
+    EXPECT_EQ(readFile(file).find("v1"), std::string::npos) << "the second write replaced the first";
+  }
+}
+
 // A file as lines of bytes, each with its own line end.
 std::string joined(const std::vector<std::string>& lines) {
   std::string s;
