@@ -14,6 +14,11 @@
 
 namespace {
 
+// One periodic add derives at most this many months (a hundred years), so
+// that a request cannot hold the write lock for a very long time; the
+// preview, on the same path, cannot hold a connection that long either.
+constexpr int kMaxPeriodMonths = 1200;
+
 // sDay and stmpDay as lists: numbers 1..31, the two-digit list the same days.
 std::vector<int> ReadDayList(const TRequest& r) {
   const std::vector<int> days = r.IdList("sDay");
@@ -53,6 +58,10 @@ TAddRequest ReadAddRequest(const TRequest& r, TDayEntries entries) {
       a.Days = ReadDayList(r);
     }
     if (a.Start > a.End) throw ERequestError("开始日期不能大于结束日期");
+    const TYmd first = YmdOf(a.Start), last = YmdOf(a.End);
+    if ((last.Year - first.Year) * 12 + last.Month - first.Month >= kMaxPeriodMonths) {
+      throw ERequestError("结算期间不能超过100年");
+    }
   } else {
     // Single dates carry the day list and the two-digit day only as the
     // dialog had them; the day list must still be numbers.
