@@ -38,9 +38,8 @@ const TDueCase kCases[] = {
     {"OnlyVisibleAccountSets", "<p Date=\"2024-12-31\"/>", true, {"2024-12-31 1001 管理费 0", "2025-01-02 1001 管理费 2"}},
 };
 
-class DueDates : public ServerTest, public ::testing::WithParamInterface<std::tuple<TStorageKind, TDueCase>> {
+class DueDates : public ServerStorageCaseTest<TDueCase> {
  protected:
-  TStorageKind Storage() const override { return std::get<0>(GetParam()); }
   void SetUp() override {
     ServerTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -67,15 +66,12 @@ class DueDates : public ServerTest, public ::testing::WithParamInterface<std::tu
 };
 
 TEST_P(DueDates, ListsTheDatesWhoseReminderWindowHolds) {
-  const TDueCase& c = std::get<1>(GetParam());
+  const TDueCase& c = Case();
   EXPECT_EQ(DueRows(c.Bob ? FBob : FAlice, c.Request), c.Due);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, DueDates, ::testing::Combine(EveryStorage(), ::testing::ValuesIn(kCases)),
-                         [](const ::testing::TestParamInfo<std::tuple<TStorageKind, TDueCase>>& info) {
-                           return std::string(std::get<1>(info.param).Name) +
-                                  (std::get<0>(info.param) == skSqlite ? "_Sqlite" : "_Postgres");
-                         });
+                         StorageCaseName<TDueCase>);
 
 class Due : public ServerStorageTest {};
 

@@ -34,10 +34,7 @@ const TModeCase kModes[] = {
 
 void PrintTo(const TModeCase& c, std::ostream* os) { *os << c.Name; }
 
-class PreviewModes : public ServerTest, public ::testing::WithParamInterface<std::tuple<TStorageKind, TModeCase>> {
- protected:
-  TStorageKind Storage() const override { return std::get<0>(GetParam()); }
-};
+class PreviewModes : public ServerStorageCaseTest<TModeCase> {};
 
 std::string PreviewRequest(int mode) {
   return "<Param ItemID=\"0\" FundID=\"1001\" Fylb=\"1\" Jsfs=\"2\" Txts=\"5\"   sDate=\"2024-01-01\" "
@@ -46,7 +43,7 @@ std::string PreviewRequest(int mode) {
 }
 
 TEST_P(PreviewModes, ListsTheDatesTheAddThenStores) {
-  const TModeCase& c = std::get<1>(GetParam());
+  const TModeCase& c = Case();
   // Already stored: 31 January (every mode lists it) and, in another fee category, 5 March.
   Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2024-01-31"));
   Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 2, 3, "2024-03-05"));
@@ -75,10 +72,7 @@ TEST_P(PreviewModes, ListsTheDatesTheAddThenStores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, PreviewModes, ::testing::Combine(EveryStorage(), ::testing::ValuesIn(kModes)),
-                         [](const ::testing::TestParamInfo<std::tuple<TStorageKind, TModeCase>>& info) {
-                           return std::string(std::get<1>(info.param).Name) +
-                                  (std::get<0>(info.param) == skSqlite ? "_Sqlite" : "_Postgres");
-                         });
+                         StorageCaseName<TModeCase>);
 
 class Preview : public ServerStorageTest {};
 

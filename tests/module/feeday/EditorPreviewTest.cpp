@@ -2,15 +2,10 @@
 // of OK and Cancel, which stay where they were), when it may be used (new
 // mode, a periodic method with days and a date mode), the request it sends
 // (the periodic add's with every checked day and the period moved as the add
-// moves it), the read-only list it opens, and a refusal. Against the real
-// embedded server the list shows exactly the dates that OK then stores.
-#include <filesystem>
-#include <set>
-
+// moves it), the read-only list it opens, and a refusal. (Against the real
+// embedded server: EditorServerTest.)
 #include "EditorFixture.h"
-#include "host/kvfa/FrameworkUtils.h"
 #include "host/kvlib/kvComboBox.h"
-#include "host/kvlib/kvIniFile.h"
 #include "module/feeday/KvQAVIN_PLUS_Preview.h"
 #include "platform/actions/Action.h"
 #include "platform/backend/desktop/Snapshot.h"
@@ -22,7 +17,6 @@
 #include "platform/forms/Application.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/grid/DBGridEh.h"
-#include "tests/module/feeday/DemoServer.h"
 
 namespace {
 
@@ -157,61 +151,6 @@ TEST_F(EditorPreviewTest, ARefusalIsShownAndNoListOpens) {
   EXPECT_EQ(Boxes->Boxes()[0].Text, "没有账套1001的编辑权限，不能新增费用结算日");
   EXPECT_EQ(Boxes->Boxes()[0].Caption, "预览结算日期");
   EXPECT_EQ(Server->CallCount("QAVIN_PLUS_ADD"), 0);
-}
-
-// On the real embedded server: the list the preview shows is what OK stores.
-TEST(EditorPreviewServer, ListsTheDatesThatOKThenStores) {
-  Headless::Reset();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kvpreview-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  TDemoServer server;
-  server.Open(folder.string(), "2024-01-02");
-  ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  const std::string savedIni = IniFilename;
-  IniFilename = (folder / "kvhost.ini").string();
-  TMessageBoxRecorder boxes;
-  std::set<std::string> previewed;
-  Variant newID;
-  {
-    TModalHookScope hook([&](TCustomForm* form) {
-      if (auto* preview = dynamic_cast<TFrmQAVIN_PLUS_Preview*>(form)) {
-        TDataSet* d = preview->ADODataSet1;
-        for (d->First(); !d->Eof(); d->Next()) previewed.insert(d->FieldByName("D_JSRQ")->DisplayText());
-        Headless::Click(preview->BBtnCancel);
-        return;
-      }
-      auto* d = dynamic_cast<TFrmQAVIN_PLUS_Edit*>(form);
-      ASSERT_NE(d, nullptr);
-      Pick(d->cbbFylb, "托管费");
-      TypeInto(d->edtTxts, "30");
-      Pick(d->cbbJsfs, "按月结算");
-      PickDate(d->beginDate, EncodeDate(2024, 1, 2));
-      PickDate(d->endDate, EncodeDate(2024, 12, 31));
-      CheckDays(d->cbbDay, {"5", "月末"});
-      Pick(d->cbbrqms, "按自然日(非交易日提前至前一交易日)");
-      Headless::Click(d->btnPreview);
-      Headless::Click(d->BBtnOK);
-    });
-    EXPECT_TRUE(ShowAddDialog("1003", newID));
-  }
-  Variant data;
-  std::string message;
-  ASSERT_GE(BussinessMethod("QAVIN_PLUS_LIST", "<param FundID=\"1003\" BeginDate=\"2023-01-01\" EndDate=\"2025-12-31\"/>",
-                            data, message),
-            0)
-      << message;
-  std::set<std::string> stored;
-  TRecordsetPtr rs = XmlToRecordSet(VarToStr(data).c_str());
-  ASSERT_TRUE(rs);
-  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-    if (rs->Value("L_FYLB").AsInteger() == 2) stored.insert(FormatDateTime("yyyy-mm-dd", rs->Value("D_JSRQ").AsDateTime()));
-  EXPECT_EQ(previewed.size(), 22u) << "5 May and 5 October go back onto April's and September's month ends";
-  EXPECT_EQ(stored, previewed);
-  EXPECT_TRUE(boxes.Boxes().empty());
-  server.Close();
-  IniFilename = savedIni;
-  std::filesystem::remove_all(folder);
-  Headless::Reset();
 }
 
 }  // namespace
