@@ -7,8 +7,11 @@
 // one settlement date. The layout follows the chosen method: what it needs
 // is marked "＊" and editable, the rest blank and read-only.
 //
+// In new mode a button 预览 beside OK lists the dates a periodic entry would
+// create before they are saved (KvQAVIN_PLUS_Preview.h).
+//
 // Modes, layouts and loading are in KvQAVIN_PLUS_Edit.cpp; the checks and
-// requests behind OK in KvQAVIN_PLUS_EditSave.cpp.
+// requests behind OK and 预览 in KvQAVIN_PLUS_EditSave.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
