@@ -103,6 +103,7 @@ TCallResult Failure(int code, std::string message) {
 struct TBusinessServer::TImpl {
   TSqliteDb Db;
   std::map<std::uint64_t, int> Sessions;  // token -> user ID
+  TOpenFailure OpenFailure = ofNone;
 
   // The connection for an administration step; EDatabaseError when closed.
   TSqliteDb& OpenDb() {
@@ -136,9 +137,12 @@ bool TBusinessServer::Open(const std::string& path, std::string* message) {
 bool TBusinessServer::Open(const std::string& path, const TServerOptions& options, std::string* message) {
   Close();
   std::string why;
+  FImpl->OpenFailure = ofOther;
   if (path.empty()) {
     why = "没有指定业务数据库文件";
-  } else if (MakeParentFolders(path, why)) {
+  } else if (!MakeParentFolders(path, why)) {
+    FImpl->OpenFailure = ofFolder;
+  } else {
     try {
       FImpl->Db.Open(path, options.BusyTimeoutMs);
       // One write transaction for the check and the creation, so that two
@@ -149,9 +153,13 @@ bool TBusinessServer::Open(const std::string& path, const TServerOptions& option
         if (options.SeedDemoData) SeedDemoData(FImpl->Db, DemoPassword(options));
       }
       tx.Commit();
+      FImpl->OpenFailure = ofNone;
       return true;
     } catch (const std::exception& e) {
       FImpl->Db.Close();
+      if (dynamic_cast<const ENewerSchema*>(&e) != nullptr) FImpl->OpenFailure = ofNewerSchema;
+      if (auto* sql = dynamic_cast<const ESqliteError*>(&e); sql != nullptr && sql->IsBusy())
+        FImpl->OpenFailure = ofBusy;
       why = std::string("无法打开业务数据库") + path + "：" + e.what();
     }
   }
@@ -163,6 +171,8 @@ void TBusinessServer::Close() {
   FImpl->Sessions.clear();
   FImpl->Db.Close();
 }
+
+TOpenFailure TBusinessServer::LastOpenFailure() const { return FImpl->OpenFailure; }
 
 bool TBusinessServer::IsOpen() const { return FImpl->Db.IsOpen(); }
 

@@ -63,6 +63,15 @@ struct TServerOptions {
   int BusyTimeoutMs = 10000;
 };
 
+// Why Open refused a file.
+enum TOpenFailure {
+  ofNone,         // it opened
+  ofFolder,       // its folder is missing and cannot be made
+  ofBusy,         // another program kept it locked past the busy timeout
+  ofNewerSchema,  // a newer build wrote it
+  ofOther,        // anything else: not a database, unreadable, …
+};
+
 // A user as the administration lists him.
 struct TUserInfo {
   int ID = 0;
@@ -97,6 +106,8 @@ class TBusinessServer {
   // server is closed first.
   bool Open(const std::string& path, const TServerOptions& options, std::string* message = nullptr);
   bool Open(const std::string& path, std::string* message = nullptr);
+  // Why the last Open failed; ofNone after a success (and before any Open).
+  TOpenFailure LastOpenFailure() const;
   void Close();  // ends every session; no-op when closed
   bool IsOpen() const;
   const std::string& DatabasePath() const;
