@@ -21,7 +21,7 @@ const TPangoFontMetrics* HostFonts(const THostOptions& Options) {
 }
 
 bool InstallHostBackend(const THostOptions& Options) {
-  if (!Options.SnapshotDir.empty()) {
+  if (!Options.SnapshotDir.empty() || Options.Headless) {
     // The headless backend is the default one; layout measures what the pictures draw.
     InstallFontMetrics(HostFonts(Options));
     return false;

@@ -1,6 +1,7 @@
 // Which backend the host program runs on, chosen in one place: for
-// --snapshot the headless backend with the desktop's text measurement (real
-// fonts, no display needed); otherwise real windows on the desktop.
+// --snapshot (and a headless run) the headless backend with the desktop's
+// text measurement (real fonts, no display needed); otherwise real windows
+// on the desktop.
 #pragma once
 
 struct THostOptions;

@@ -34,6 +34,12 @@ void checkWritable(const std::string& file) {
     throw EHostError(hxDataFolder, "数据库文件 " + DisplayPath(file) + " 只读，无法打开。请检查文件的权限。");
 }
 
+// The server's reason without its lead-in that names the file again.
+std::string reasonOf(const std::string& why, const std::string& file) {
+  const std::string lead = "无法打开业务数据库" + file + "：";
+  return why.rfind(lead, 0) == 0 ? why.substr(lead.size()) : why;
+}
+
 void openEmbedded(TBusinessServer& server, const std::string& file) {
   checkWritable(file);
   TServerOptions options;
@@ -45,11 +51,11 @@ void openEmbedded(TBusinessServer& server, const std::string& file) {
     case ofBusy:
       throw EHostError(hxDatabaseLocked, "数据库 " + shown + " 正被其他程序锁定。请关闭使用它的程序后再启动 kvhost。");
     case ofNewerSchema:
-      throw EHostError(hxNewerSchema, "数据库 " + shown + " 由更新版本的程序写入，本程序不能打开它：" + why);
+      throw EHostError(hxNewerSchema, "数据库 " + shown + " 由更新版本的程序写入：" + reasonOf(why, file) + "。");
     case ofFolder:
       throw EHostError(hxDataFolder, why);
     default:
-      throw EHostError(hxDatabase, why);
+      throw EHostError(hxDatabase, "无法打开数据库 " + shown + "：" + reasonOf(why, file));
   }
 }
 

@@ -14,6 +14,9 @@ struct THostOptions {
   bool Login = false;
   std::string SnapshotDir;  // "" for a normal run
   bool PinnedFonts = false;
+  // Runs without windows on the headless backend (implied by --snapshot; no
+  // command-line switch: for programs and tests that drive kvhost in-process).
+  bool Headless = false;
 };
 
 // Parses argv into Options. Answers -1 to go on; otherwise the exit status:

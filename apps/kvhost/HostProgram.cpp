@@ -143,7 +143,7 @@ void THostProgram::Start() {
   MakeMainWindow();
 }
 
-void THostProgram::KeepSettings() {
+void THostProgram::Stop() {
   if (FMain == nullptr || !FOptions.SnapshotDir.empty()) return;
   FSettings.WindowWidth = FMain->Width();
   FSettings.WindowHeight = FMain->Height();
@@ -162,7 +162,7 @@ int THostProgram::Run() {
       return hxDone;
     }
     Application()->Run();
-    KeepSettings();
+    Stop();
     return hxDone;
   } catch (const EHostError& e) {
     ReportHostMessage(e.Message(), FDesktop);

@@ -39,6 +39,9 @@ class THostProgram {
   // Steps 1 to 7 up to the main window shown, without the loop; for tests
   // that drive the program in-process. EHostError when a step fails.
   void Start();
+  // What the end of the message loop does: keeps the window's size, the
+  // account set chosen and the user in the settings file (not for --snapshot).
+  void Stop();
   TFrmKvHost* MainWindow() const { return FMain; }
   const THostSettings& Settings() const { return FSettings; }
   // The pictures --snapshot wrote (after Run).
@@ -53,7 +56,6 @@ class THostProgram {
   int StartingAccountSet() const;
   std::string BusinessDateText() const;
   void WarnAboutMissingLibraries() const;
-  void KeepSettings();
 
   THostOptions FOptions;
   THostSettings FSettings;
