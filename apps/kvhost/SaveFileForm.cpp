@@ -14,6 +14,8 @@
 #include "platform/controls/TreeView.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backend.h"
+#include "platform/forms/ControlTypes.h"
+#include "platform/win/Input.h"
 
 KV_IMPLEMENT_CLASS(TFrmKvSaveFile) {
   b.Method<&TFrmKvSaveFile::FormShow>("FormShow");
@@ -21,7 +23,6 @@ KV_IMPLEMENT_CLASS(TFrmKvSaveFile) {
   b.Method<&TFrmKvSaveFile::btnSaveClick>("btnSaveClick");
   b.Method<&TFrmKvSaveFile::tvFilesChange>("tvFilesChange");
   b.Method<&TFrmKvSaveFile::tvFilesDblClick>("tvFilesDblClick");
-  b.Method<&TFrmKvSaveFile::tvFilesKeyDown>("tvFilesKeyDown");
   b.Field("lblFolder", &TFrmKvSaveFile::lblFolder);
   b.Field("edtFolder", &TFrmKvSaveFile::edtFolder);
   b.Field("btnUp", &TFrmKvSaveFile::btnUp);
@@ -127,8 +128,13 @@ void TFrmKvSaveFile::tvFilesChange(TObject*, TTreeNode* Node) {
 
 void TFrmKvSaveFile::tvFilesDblClick(TObject*) { Open(tvFiles->Selected()); }
 
-void TFrmKvSaveFile::tvFilesKeyDown(TObject*, WORD& Key, TShiftState) {
-  if (Key == VK_RETURN && Open(tvFiles->Selected())) Key = 0;
+void TFrmKvSaveFile::WndProc(TMessage& Message) {
+  // Enter reaches the form as a dialog key, for the default button, before the list sees it.
+  if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_RETURN && tvFiles->Focused() && Open(tvFiles->Selected())) {
+    Message.Result = 1;
+    return;
+  }
+  TForm::WndProc(Message);
 }
 
 void TFrmKvSaveFile::Say(const std::string& Text) { Application()->MessageBox(Text, Caption(), MB_ICONWARNING); }

@@ -39,9 +39,10 @@ class TFrmKvSaveFile : public TForm {
   void btnSaveClick(TObject* Sender);
   // A workbook picked in the list puts its name into the name box.
   void tvFilesChange(TObject* Sender, TTreeNode* Node);
-  // A folder row double-clicked (or Enter on it) is gone to.
+  // A folder row double-clicked is gone to.
   void tvFilesDblClick(TObject* Sender);
-  void tvFilesKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // Enter on a folder row of the list goes into the folder instead of saving.
+  void WndProc(TMessage& Message) override;
 
   TLabel* lblFolder = nullptr;
   TEdit* edtFolder = nullptr;
