@@ -17,6 +17,7 @@ constexpr const char* kUsage =
     "  --login          总是显示登录对话框\n"
     "  --snapshot DIR   不显示窗口：把主窗口、新建对话框和筛选对话框画成 PNG 文件放进 DIR\n"
     "  --pinned-fonts   与 --snapshot 一起用：用项目固定的字体文件作画，各机器结果相同\n"
+    "  --first-paint    主窗口画好后即退出（与 --snapshot 一起用：只画主窗口）；用于测量启动时间\n"
     "  -h, --help       显示本说明\n"
     "  --version        显示版本\n";
 
@@ -54,6 +55,8 @@ int ParseHostOptions(int argc, char** argv, THostOptions& Options) {
       Options.Login = true;
     } else if (arg == "--pinned-fonts") {
       Options.PinnedFonts = true;
+    } else if (arg == "--first-paint") {
+      Options.FirstPaint = true;
     } else if ((taken = value("--db", Options.Database)) != 0 || (taken = value("--snapshot", Options.SnapshotDir)) != 0) {
       if (taken > 0) return taken;
     } else if (!arg.empty() && arg[0] == '-') {

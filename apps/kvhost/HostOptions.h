@@ -1,11 +1,13 @@
 // The command line of kvhost:
-//   kvhost [--db FILE] [--login] [--snapshot DIR [--pinned-fonts]]
+//   kvhost [--db FILE] [--login] [--snapshot DIR [--pinned-fonts]] [--first-paint]
 // --db opens another database file than the embedded default; --login asks
 // for user and password even where the operating system's user would be
 // signed in without; --snapshot paints the main window, the editor in new
 // mode and the find dialog to PNG files in DIR instead of showing them
 // (no display needed); --pinned-fonts paints them with the font file the
-// project pins, so that pictures compare alike on every machine.
+// project pins, so that pictures compare alike on every machine;
+// --first-paint ends the program once the main window is painted (with
+// --snapshot: once its picture is written), for measuring the start.
 #pragma once
 #include <string>
 
@@ -14,6 +16,7 @@ struct THostOptions {
   bool Login = false;
   std::string SnapshotDir;  // "" for a normal run
   bool PinnedFonts = false;
+  bool FirstPaint = false;
   // Runs without windows on the headless backend (implied by --snapshot; no
   // command-line switch: for programs and tests that drive kvhost in-process).
   bool Headless = false;

@@ -105,7 +105,7 @@ int THostProgram::StartingAccountSet() const {
   return first;
 }
 
-std::string THostProgram::BusinessDateText() const {
+TDateTime THostProgram::BusinessDate() const {
   TDateTime date = Now();
   if (TRecordsetPtr rows = query("KV_GetDatabaseDate", "")) {
     const Variant v = rows->Value("D_DATE");
@@ -113,7 +113,7 @@ std::string THostProgram::BusinessDateText() const {
   }
   int step = 0;
   ReadIniValue(IniFilename, "SysInfo", "AccountDateStep", step);
-  return FormatDateTime("yyyy-mm-dd", static_cast<TDateTime>(static_cast<long long>(date) + step));
+  return static_cast<TDateTime>(static_cast<long long>(date) + step);
 }
 
 void THostProgram::MakeMainWindow() {
@@ -121,9 +121,19 @@ void THostProgram::MakeMainWindow() {
   Application()->SetMainForm(FMain);
   Application()->SetTitle(FMain->Caption());
   FMain->SetBounds(FMain->Left(), FMain->Top(), FSettings.WindowWidth, FSettings.WindowHeight);
+  const TDateTime today = BusinessDate();
+  TDateTime from = FSettings.BeginDate, to = FSettings.EndDate;
+  if (from == 0 && !FOptions.SnapshotDir.empty()) {
+    // A picture of the first run shows the business date's year rather than one day.
+    int year = 0, month = 0, day = 0;
+    DecodeDate(today, year, month, day);
+    from = EncodeDate(year, 1, 1);
+    to = EncodeDate(year, 12, 31);
+  }
   FMain->SetModule(reinterpret_cast<TShowQavinPlusProc>(GetProcAddress(FPlugin, "SHOW_QAVIN_PLUS")),
-                   StartingAccountSet());
-  FMain->SetStatus(CurrentUserName() + "（" + CurrentUserCode() + "）", FConnection->Location, BusinessDateText());
+                   StartingAccountSet(), from, to);
+  FMain->SetStatus(CurrentUserName() + "（" + CurrentUserCode() + "）", FConnection->Location,
+                   FormatDateTime("yyyy-mm-dd", today));
   FMain->SetAbout({FConnection->Location, DisplayPath(FSettingsFile), ExecutableDir() + "/" + kPlugin});
   FMain->Show();
   FMain->OpenModule();
@@ -148,6 +158,7 @@ void THostProgram::Stop() {
   FSettings.WindowWidth = FMain->Width();
   FSettings.WindowHeight = FMain->Height();
   if (const int book = FMain->ChosenAccountSet(); book > 0) FSettings.AccountSet = book;
+  FMain->ChosenPeriod(FSettings.BeginDate, FSettings.EndDate);
   if (!SaveSessionSettings(FSettingsFile, FSettings))
     ReportHostMessage("无法保存设置文件 " + DisplayPath(FSettingsFile), false, true);
 }
@@ -156,7 +167,7 @@ int THostProgram::Run() {
   try {
     Start();
     if (!FOptions.SnapshotDir.empty()) {
-      FSnapshots = PaintSnapshots(FMain, FOptions.SnapshotDir, HostFonts(FOptions));
+      FSnapshots = PaintSnapshots(FMain, FOptions.SnapshotDir, HostFonts(FOptions), FOptions.FirstPaint);
       for (const std::string& path : FSnapshots) std::printf("%s\n", path.c_str());
       std::fflush(stdout);
       return hxDone;

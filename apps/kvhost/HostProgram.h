@@ -18,6 +18,7 @@
 
 #include "apps/kvhost/HostOptions.h"
 #include "apps/kvhost/HostSettings.h"
+#include "platform/base/DateTime.h"
 #include "platform/win/DynLib.h"
 
 class THostSharedBlock;
@@ -54,7 +55,8 @@ class THostProgram {
   // The account set to choose at start: the one kept in the settings when
   // the user still sees it, else the first fund account set he sees; 0 for none.
   int StartingAccountSet() const;
-  std::string BusinessDateText() const;
+  // The database date plus the settings' day step, whole days.
+  TDateTime BusinessDate() const;
   void WarnAboutMissingLibraries() const;
 
   THostOptions FOptions;

@@ -73,6 +73,13 @@ THostSettings LoadSettings(const std::string& FileName) {
   if (width >= 400 && width <= 10000) s.WindowWidth = width;
   if (height >= 300 && height <= 10000) s.WindowHeight = height;
   s.AccountSet = ini.ReadInteger(kWorkspace, "AccountSet", 0);
+  TDateTime from = 0, to = 0;
+  // Dates are kept as yyyy-mm-dd, the platform's short date form.
+  if (TryStrToDate(Trim(ini.ReadString(kWorkspace, "BeginDate", "")), from) &&
+      TryStrToDate(Trim(ini.ReadString(kWorkspace, "EndDate", "")), to) && from <= to) {
+    s.BeginDate = from;
+    s.EndDate = to;
+  }
   s.LastUser = Trim(ini.ReadString(kLogin, "LastUser", ""));
   return s;
 }
@@ -83,6 +90,10 @@ bool SaveSessionSettings(const std::string& FileName, const THostSettings& Setti
     ini.WriteInteger(kWindow, "Width", Settings.WindowWidth);
     ini.WriteInteger(kWindow, "Height", Settings.WindowHeight);
     if (Settings.AccountSet > 0) ini.WriteInteger(kWorkspace, "AccountSet", Settings.AccountSet);
+    if (Settings.BeginDate != 0 && Settings.EndDate != 0) {
+      ini.WriteString(kWorkspace, "BeginDate", FormatDateTime("yyyy-mm-dd", Settings.BeginDate));
+      ini.WriteString(kWorkspace, "EndDate", FormatDateTime("yyyy-mm-dd", Settings.EndDate));
+    }
     if (!Settings.LastUser.empty()) ini.WriteString(kLogin, "LastUser", Settings.LastUser);
     return true;
   } catch (const EIniFileException&) {

@@ -6,6 +6,7 @@
 //                colours of the plug-in's grids, handed over in the shared settings block
 //   [Window]     Width, Height      the main window's size, kept at exit
 //   [Workspace]  AccountSet         the account set chosen last, chosen again at start
+//                BeginDate, EndDate the period chosen last (yyyy-mm-dd), chosen again at start
 //   [Login]      LastUser           the user who logged in last, offered at the next login
 // Colours are written as the platform writes them ("$00BBGGRR", a decimal
 // number or an identifier such as clWindow). A value that cannot be read
@@ -13,6 +14,7 @@
 #pragma once
 #include <string>
 
+#include "platform/base/DateTime.h"
 #include "platform/graphics/Colors.h"
 
 struct THostSettings {
@@ -25,6 +27,9 @@ struct THostSettings {
   int WindowWidth = 1100;
   int WindowHeight = 680;
   int AccountSet = 0;  // 0: none chosen yet
+  // The period chosen last; 0 for none (both or neither are set).
+  TDateTime BeginDate = 0;
+  TDateTime EndDate = 0;
   std::string LastUser;
 };
 
@@ -34,5 +39,6 @@ struct THostSettings {
 bool EnsureSettingsFile(const std::string& FileName, std::string& Why);
 // The settings in the file; defaults for what is missing or unreadable.
 THostSettings LoadSettings(const std::string& FileName);
-// Keeps the window size, the account set and the last user; false when the file cannot be written.
+// Keeps the window size, the account set, the period and the last user;
+// false when the file cannot be written.
 bool SaveSessionSettings(const std::string& FileName, const THostSettings& Settings);

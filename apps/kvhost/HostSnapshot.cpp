@@ -7,7 +7,6 @@
 #include "apps/kvhost/HostError.h"
 #include "apps/kvhost/HostPaths.h"
 #include "apps/kvhost/MainForm.h"
-#include "host/kvlib/kvDateTimePicker.h"
 #include "platform/actions/Action.h"
 #include "platform/backend/desktop/Snapshot.h"
 #include "platform/backend/headless/Headless.h"
@@ -23,18 +22,6 @@ TBasicAction* buttonAction(TComponent* window, const char* name) {
   TBasicAction* action = button != nullptr ? button->Action() : nullptr;
   if (action != nullptr) action->Update();
   return action;
-}
-
-// The business date's year as the period of the window's date pickers, then the list reloaded.
-void showBusinessYear(TCustomForm* window) {
-  auto* from = dynamic_cast<TkvfDateTimePicker*>(window->FindComponent("dtBeginDate"));
-  auto* to = dynamic_cast<TkvfDateTimePicker*>(window->FindComponent("dtEndDate"));
-  if (from == nullptr || to == nullptr) return;
-  int year = 0, month = 0, day = 0;
-  DecodeDate(from->GetDate(), year, month, day);
-  from->SetDateTime(EncodeDate(year, 1, 1));
-  to->SetDateTime(EncodeDate(year, 12, 31));
-  if (TBasicAction* refresh = buttonAction(window, "btnRefresh")) refresh->Execute();
 }
 
 // Runs Open, which shows a dialog modally; the dialog is painted to Path as
@@ -59,7 +46,8 @@ void reportBoxes() {
 
 }  // namespace
 
-std::vector<std::string> PaintSnapshots(TFrmKvHost* Main, const std::string& Folder, const TPangoFontMetrics* Fonts) {
+std::vector<std::string> PaintSnapshots(TFrmKvHost* Main, const std::string& Folder, const TPangoFontMetrics* Fonts,
+                                        bool MainOnly) {
   std::string why;
   if (!MakeFolders(Folder, why)) throw EHostError(hxFailed, why);
   TSnapshotOptions options;
@@ -71,9 +59,11 @@ std::vector<std::string> PaintSnapshots(TFrmKvHost* Main, const std::string& Fol
     Application()->ProcessMessages();
     TCustomForm* window = Main->ModuleWindow();
     if (window == nullptr) throw EHostError(hxPluginMissing, "插件没有给出窗口");
-    showBusinessYear(window);
-    Application()->ProcessMessages();
     SnapshotControl(Main, main, options);
+    if (MainOnly) {
+      reportBoxes();
+      return {main};
+    }
 
     TBasicAction* add = buttonAction(window, "btnAdd");
     if (!paintDialog(editor, options, [add] {

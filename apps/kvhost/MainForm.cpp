@@ -7,6 +7,7 @@
 #include "apps/kvhost/MenuBar.h"
 #include "apps/kvhost/StatusBar.h"
 #include "host/kvfa/ComboBook.h"
+#include "host/kvlib/kvDateTimePicker.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/SysUtils.h"
@@ -89,9 +90,11 @@ void TFrmKvHost::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FModule) FModule = nullptr;
 }
 
-void TFrmKvHost::SetModule(TShowQavinPlusProc Show, int AccountSet) {
+void TFrmKvHost::SetModule(TShowQavinPlusProc Show, int AccountSet, TDateTime BeginDate, TDateTime EndDate) {
   FShow = Show;
   FAccountSet = AccountSet;
+  FBeginDate = BeginDate;
+  FEndDate = EndDate;
 }
 
 void TFrmKvHost::SetStatus(const std::string& User, const std::string& Database, const std::string& BusinessDate) {
@@ -113,7 +116,14 @@ TCustomForm* TFrmKvHost::OpenModule() {
     FModule->SetParent(pnlClient);
     FModule->SetAlign(alClient);
     FModule->SetVisible(true);
+    // Before the posted message opens the list, so that it loads once, with these.
     ChooseAccountSet(FAccountSet);
+    auto* from = dynamic_cast<TkvfDateTimePicker*>(FModule->FindComponent("dtBeginDate"));
+    auto* to = dynamic_cast<TkvfDateTimePicker*>(FModule->FindComponent("dtEndDate"));
+    if (from != nullptr && to != nullptr && FBeginDate != 0 && FEndDate != 0) {
+      from->SetDateTime(FBeginDate);
+      to->SetDateTime(FEndDate);
+    }
   }
   if (FModule != nullptr && FModule->Showing() && Showing()) {
     FModule->BringToFront();
@@ -139,6 +149,15 @@ int TFrmKvHost::ChosenAccountSet() const {
 void TFrmKvHost::ChooseAccountSet(int AccountSet) {
   if (FModule != nullptr && AccountSet > 0)
     SendMessage(FModule->Handle(), WM_CHOOSEBOOK, ChooseBookParam, static_cast<LPARAM>(AccountSet));
+}
+
+bool TFrmKvHost::ChosenPeriod(TDateTime& BeginDate, TDateTime& EndDate) const {
+  auto* from = FModule != nullptr ? dynamic_cast<TkvfDateTimePicker*>(FModule->FindComponent("dtBeginDate")) : nullptr;
+  auto* to = FModule != nullptr ? dynamic_cast<TkvfDateTimePicker*>(FModule->FindComponent("dtEndDate")) : nullptr;
+  if (from == nullptr || to == nullptr) return false;
+  BeginDate = from->GetDate();
+  EndDate = to->GetDate();
+  return true;
 }
 
 TBasicAction* TFrmKvHost::ExportAction() const {

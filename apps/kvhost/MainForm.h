@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/DateTime.h"
 #include "platform/forms/Form.h"
 
 class TAction;
@@ -50,8 +51,9 @@ class TFrmKvHost : public TForm {
   // Frees the plug-in's window before anything of the main window goes.
   void BeforeDestruction() override;
 
-  // How the plug-in's window is made, and the account set chosen in it when it is (0: none).
-  void SetModule(TShowQavinPlusProc Show, int AccountSet);
+  // How the plug-in's window is made, and the account set (0: none) and the
+  // period (0: its own default) chosen in it when it is.
+  void SetModule(TShowQavinPlusProc Show, int AccountSet, TDateTime BeginDate = 0, TDateTime EndDate = 0);
   // Fills the status bar.
   void SetStatus(const std::string& User, const std::string& Database, const std::string& BusinessDate);
   void SetAbout(const THostAbout& About) { FAbout = About; }
@@ -68,6 +70,9 @@ class TFrmKvHost : public TForm {
   int ChosenAccountSet() const;
   // Chooses the account set in the plug-in's window, as a host may (WM_USER + 570, 9999).
   void ChooseAccountSet(int AccountSet);
+  // The period of the plug-in's date pickers ("dtBeginDate", "dtEndDate");
+  // false when there are none.
+  bool ChosenPeriod(TDateTime& BeginDate, TDateTime& EndDate) const;
 
   // --- published handlers ---
   void acExportExecute(TObject* Sender);
@@ -115,5 +120,7 @@ class TFrmKvHost : public TForm {
   TCustomForm* FModule = nullptr;
   TShowQavinPlusProc FShow = nullptr;
   int FAccountSet = 0;
+  TDateTime FBeginDate = 0;
+  TDateTime FEndDate = 0;
   THostAbout FAbout;
 };

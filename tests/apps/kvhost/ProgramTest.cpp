@@ -39,6 +39,7 @@ struct TStartCase {
   const char* Settings;  // the settings file before the start ("" : none, the first run)
   int AccountSet;        // chosen in the plug-in's window
   const char* BusinessDate;
+  const char* Period;    // of the window's date pickers, "begin end"
 };
 
 class StartTest : public HostProgramTest, public ::testing::WithParamInterface<TStartCase> {};
@@ -58,7 +59,9 @@ TEST_P(StartTest, ShowsThePluginsWindowInsideWithTheAccountSetAndTheStatus) {
   auto* data = dynamic_cast<TCustomADODataSet*>(Part<TDataSource>("dsData")->DataSet());
   ASSERT_NE(data, nullptr);
   EXPECT_TRUE(data->Active());
-  EXPECT_EQ(FormatDateTime("yyyy-mm-dd", Part<TkvfDateTimePicker>("dtBeginDate")->GetDate()), c.BusinessDate);
+  EXPECT_EQ(FormatDateTime("yyyy-mm-dd", Part<TkvfDateTimePicker>("dtBeginDate")->GetDate()) + " " +
+                FormatDateTime("yyyy-mm-dd", Part<TkvfDateTimePicker>("dtEndDate")->GetDate()),
+            c.Period);
 
   TKvStatusBar* status = Main()->StatusBar();
   EXPECT_EQ(status->PanelText(TFrmKvHost::spUser), "用户：系统管理员（admin）");
@@ -69,10 +72,18 @@ TEST_P(StartTest, ShowsThePluginsWindowInsideWithTheAccountSetAndTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kvhost, StartTest,
-    ::testing::Values(TStartCase{"FirstRun", "", 1001, "2026-06-30"},
-                      TStartCase{"AccountSetKeptFromTheLastRun", "[Workspace]\nAccountSet=1002\n", 1002, "2026-06-30"},
-                      TStartCase{"AccountSetNoLongerThere", "[Workspace]\nAccountSet=9999\n", 1001, "2026-06-30"},
-                      TStartCase{"DayStepOfTheSettings", "[SysInfo]\nAccountDateStep=-1\n", 1001, "2026-06-29"}),
+    ::testing::Values(
+        TStartCase{"FirstRun", "", 1001, "2026-06-30", "2026-06-30 2026-06-30"},
+        TStartCase{"AccountSetKeptFromTheLastRun", "[Workspace]\nAccountSet=1002\n", 1002, "2026-06-30",
+                   "2026-06-30 2026-06-30"},
+        TStartCase{"AccountSetNoLongerThere", "[Workspace]\nAccountSet=9999\n", 1001, "2026-06-30",
+                   "2026-06-30 2026-06-30"},
+        TStartCase{"PeriodKeptFromTheLastRun", "[Workspace]\nBeginDate=2025-01-01\nEndDate=2025-03-31\n", 1001,
+                   "2026-06-30", "2025-01-01 2025-03-31"},
+        TStartCase{"PeriodBackwardsIsNotTaken", "[Workspace]\nBeginDate=2025-03-31\nEndDate=2025-01-01\n", 1001,
+                   "2026-06-30", "2026-06-30 2026-06-30"},
+        TStartCase{"DayStepOfTheSettings", "[SysInfo]\nAccountDateStep=-1\n", 1001, "2026-06-29",
+                   "2026-06-29 2026-06-29"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HostProgramTest, MenusOpenByClickAltKeysAndF10) {
@@ -192,16 +203,20 @@ TEST_F(HostProgramTest, AboutBoxTellsWhereDatabaseSettingsAndPluginAre) {
                                              "插件：" + BuildDir() + "/libkvQAVIN_PLUS.so"}));
 }
 
-TEST_F(HostProgramTest, TheEndOfARunKeepsWindowSizeAccountSetAndUser) {
+TEST_F(HostProgramTest, TheEndOfARunKeepsWindowSizeAccountSetPeriodAndUser) {
   World.MakeDatabase();
   Start();
   Main()->ChooseAccountSet(1002);
+  Part<TkvfDateTimePicker>("dtBeginDate")->SetDateTime(EncodeDate(2025, 4, 1));
+  Part<TkvfDateTimePicker>("dtEndDate")->SetDateTime(EncodeDate(2025, 6, 30));
   Main()->SetBounds(10, 10, 900, 640);
   Program->Stop();
   const THostSettings kept = LoadSettings(World.SettingsFile());
   EXPECT_EQ(kept.WindowWidth, 900);
   EXPECT_EQ(kept.WindowHeight, 640);
   EXPECT_EQ(kept.AccountSet, 1002);
+  EXPECT_EQ(kept.BeginDate, EncodeDate(2025, 4, 1));
+  EXPECT_EQ(kept.EndDate, EncodeDate(2025, 6, 30));
   EXPECT_EQ(kept.LastUser, "admin");
   // What the first run wrote stays beside it.
   EXPECT_EQ(TkvIniFile(World.SettingsFile()).ReadString("SysInfo", "AccountDateStep", ""), "0");
