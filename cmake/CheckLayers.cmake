@@ -34,6 +34,7 @@ set(kv_layer_rules
   "server|${_rtl} platform/data server"
   "host|platform host"
   "host/kvfa/inproc|platform host server"
+  "host/kvfa/net|platform host server/protocol"
   "module|platform host module")
 # Include paths that start with one of these are ours and are checked.
 set(kv_layer_roots platform server host module apps)

@@ -1,9 +1,11 @@
 // The business server: every business method the fee settlement day module
-// and the host libraries call, over one SQLite database file. It is a plain
-// C++ object that knows no transport: the host's in-process transport calls
-// Login and Call directly, a network daemon would do the same per
-// connection. One object is used by one thread at a time; several objects
-// (threads or processes) may share one file.
+// and the host libraries call, over one database: an SQLite file (the
+// embedded default) or PostgreSQL. It is a plain C++ object that knows no
+// transport: the host's in-process transport calls Login and Call directly,
+// the network service kvbizd does the same from a pool of them. One object
+// is used by one thread at a time; several objects (threads or processes)
+// may share one database, and since sessions are stored in it, a session
+// opened through one of them is good for every other.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "server/Storage.h"
 
 // Result codes below 0 of Call; every refusal also sets the message.
 enum TCallCode : int {
@@ -21,6 +25,7 @@ enum TCallCode : int {
   ccCalendar = -5,       // the trading calendar does not cover the year asked about
   ccNoSession = -6,      // not logged in, or the session ended
   ccUnknownMethod = -7,  // no business method of that name
+  ccLimit = -8,          // the network service refused a request too large or too frequent
   ccDatabase = -9,       // the database failed or stayed locked
 };
 
@@ -33,14 +38,16 @@ struct TCallResult {
   std::string Message;
 };
 
-// A logged-in user. Token is issued by the server that logged him in and is
-// checked on every call, so a session cannot be made up by setting UserID.
+// A logged-in user. Token (64 hexadecimal digits, random) is issued at login
+// and checked against the database on every call, so a session cannot be
+// made up; a UserID other than the token's (0 aside: a client that knows only
+// the token) is refused too.
 struct TSession {
   int UserID = 0;
   std::string UserCode;
   std::string UserName;
-  std::uint64_t Token = 0;
-  bool IsValid() const { return Token != 0; }
+  std::string Token;
+  bool IsValid() const { return !Token.empty(); }
 };
 
 struct TLoginResult {
@@ -60,13 +67,24 @@ struct TServerOptions {
   // with none of them the demo users get no password and cannot log in until
   // one is set (kvsrv passwd).
   std::string DemoPassword;
+  // How long a lock is waited for before a call fails as busy.
   int BusyTimeoutMs = 10000;
+  // A session ends this long after login; a session in use is extended
+  // once half of it has passed.
+  int SessionLifetimeSeconds = 12 * 3600;
+  // Close (and the destructor) end the sessions this object opened. A pool
+  // of a network service turns it off: its sessions belong to the clients.
+  bool EndSessionsOnClose = true;
+  // false: a database without the schema is refused instead of set up.
+  bool CreateIfMissing = true;
+  // How often a call that lost a race with another one is run (PostgreSQL).
+  int RetryLimit = 10;
 };
 
-// Why Open refused a file.
+// Why Open refused a database.
 enum TOpenFailure {
   ofNone,         // it opened
-  ofFolder,       // its folder is missing and cannot be made
+  ofFolder,       // the folder of its file is missing and cannot be made
   ofBusy,         // another program kept it locked past the busy timeout
   ofNewerSchema,  // a newer build wrote it
   ofOther,        // anything else: not a database, unreadable, …
@@ -100,17 +118,22 @@ class TBusinessServer {
   // XDG_DATA_HOME is unset or not absolute.
   static std::string DefaultDatabasePath();
 
-  // Opens the file, creating its folder, schema and first data when it is
-  // new and running the migrations an older file lacks. Answers false with
-  // the reason in *message (when given) if the file cannot be used; an open
-  // server is closed first.
+  // Opens the database, creating (for a file) its folder, and the schema and
+  // first data when it is new, and running the migrations an older one lacks.
+  // Answers false with the reason in *message (when given) if it cannot be
+  // used; an open server is closed first.
+  bool Open(const TStorageAddress& storage, const TServerOptions& options, std::string* message = nullptr);
+  // The same for an SQLite file.
   bool Open(const std::string& path, const TServerOptions& options, std::string* message = nullptr);
   bool Open(const std::string& path, std::string* message = nullptr);
   // Why the last Open failed; ofNone after a success (and before any Open).
   TOpenFailure LastOpenFailure() const;
-  void Close();  // ends every session; no-op when closed
+  // Ends the sessions this object opened (unless the options keep them);
+  // no-op when closed.
+  void Close();
   bool IsOpen() const;
-  const std::string& DatabasePath() const;
+  const TStorageAddress& Storage() const;  // what Open opened last
+  bool WasCreated() const;               // whether that Open set up a new database
 
   // Checks the user code and password; a refusal gives one message for an
   // unknown user, a wrong password and a user without password alike.
@@ -121,8 +144,9 @@ class TBusinessServer {
   void Logout(const TSession& session);  // unknown sessions are ignored
 
   // Runs the business method on the request text for the session's user.
-  // Unknown method, bad session, malformed request, missing rights: a
-  // negative result (TCallCode) with the message, and nothing stored.
+  // Unknown method, bad or expired session, malformed request, missing
+  // rights: a negative result (TCallCode) with the message, and nothing
+  // stored. A call that lost a race with another server's is run again.
   TCallResult Call(const TSession& session, std::string_view method, std::string_view request);
   // Every method name Call answers, in a stable order.
   static std::vector<std::string> MethodNames();

@@ -7,7 +7,7 @@
 #include "server/Request.h"
 #include "server/ServerDates.h"
 #include "server/SettlementRules.h"
-#include "server/SqliteDb.h"
+#include "server/Storage.h"
 #include "server/TradingCalendar.h"
 
 namespace {
@@ -32,7 +32,7 @@ TPeriodQuestion ReadPeriodQuestion(TMethodContext& ctx, const TRequest& r) {
 }
 
 int Count(TMethodContext& ctx, const char* sql, const TPeriodQuestion& p) {
-  TSqliteStmt q(ctx.Db, sql);
+  TDbStmt q(ctx.Db, sql);
   q.Bind(1, p.AccountSet).Bind(2, p.FeeCategory).Bind(3, IsoDate(p.Start)).Bind(4, IsoDate(p.End));
   return q.Step() ? q.Int(0) : 0;
 }

@@ -6,7 +6,7 @@
 #include "server/MethodContext.h"
 #include "server/Request.h"
 #include "server/ServerDates.h"
-#include "server/SqliteDb.h"
+#include "server/Storage.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void WriteBooks(TMethodContext& ctx, const std::string& bookType, bool withRight
       "JOIN user_book_rights r ON r.L_ZTBH = a.L_ZTBH AND r.L_USERID = ? "
       "WHERE EXISTS (SELECT 1 FROM account_set_book_types t WHERE t.L_ZTBH = a.L_ZTBH AND t.VC_BOOKTYPE = ?) "
       "ORDER BY a.L_ZTBH";
-  TSqliteStmt q(ctx.Db, bookType.empty() ? sqlAll : sqlType);
+  TDbStmt q(ctx.Db, bookType.empty() ? sqlAll : sqlType);
   q.Bind(1, ctx.UserID);
   if (!bookType.empty()) q.Bind(2, bookType);
   while (q.Step()) {
@@ -40,7 +40,7 @@ void WriteBooks(TMethodContext& ctx, const std::string& bookType, bool withRight
 // "KV_GetDictionary" (Name): code and caption pairs of a dictionary.
 TCallResult Dictionary(TMethodContext& ctx, const TRequest& r) {
   const std::string name = r.Text("Name");
-  TSqliteTransaction read(ctx.Db, false);
+  TDbTransaction read(ctx.Db, tkRead);
   TXmlRecordsetWriter w(DictionaryColumns());
   if (name == "用户账套") {
     WriteBooks(ctx, {}, false, w);
@@ -48,7 +48,7 @@ TCallResult Dictionary(TMethodContext& ctx, const TRequest& r) {
     WriteBooks(ctx, name, false, w);
   } else if (name == "用户列表") {
     // Keyed by the user's ID, which is what records keep in VC_LLR and VC_FHR.
-    TSqliteStmt q(ctx.Db, "SELECT L_ID, VC_NAME FROM users ORDER BY L_ID");
+    TDbStmt q(ctx.Db, "SELECT L_ID, VC_NAME FROM users ORDER BY L_ID");
     while (q.Step()) w.AddRow({Variant(std::to_string(q.Int(0))), Variant(q.TextView(1))});
   } else {
     throw ERefusal(ccNotFound, "未知的字典：" + name);
@@ -58,7 +58,7 @@ TCallResult Dictionary(TMethodContext& ctx, const TRequest& r) {
 
 // "KV_GetDatabaseDate": the server's date and time (or the date fixed by the administrator).
 TCallResult DatabaseDate(TMethodContext& ctx, const TRequest&) {
-  TSqliteStmt q(ctx.Db, "SELECT VC_VALUE FROM kv_settings WHERE VC_KEY = 'database_date'");
+  TDbStmt q(ctx.Db, "SELECT VC_VALUE FROM kv_settings WHERE VC_KEY = 'database_date'");
   TDateTime now = Now();
   if (q.Step()) {
     const int day = StoredDay(q.TextView(0));
@@ -72,7 +72,7 @@ TCallResult DatabaseDate(TMethodContext& ctx, const TRequest&) {
 TCallResult BookList(TMethodContext& ctx, const TRequest& r) {
   std::string bookType = r.Has("BookType") ? r.Text("BookType") : std::string();
   if (bookType == "用户账套") bookType.clear();  // the user's account sets of every type
-  TSqliteTransaction read(ctx.Db, false);
+  TDbTransaction read(ctx.Db, tkRead);
   TXmlRecordsetWriter w(
       {Column("L_ZTBH", adInteger), Column("VC_NAME", adVarWChar, 100), Column("L_RIGHTS", adInteger)});
   WriteBooks(ctx, bookType, true, w);
@@ -87,7 +87,7 @@ TCallResult BookGrant(TMethodContext& ctx, const TRequest& r) {
 
 // "KV_GetFormGrant" (FormName): the user's rights bits on the form, 0 when none are set.
 TCallResult FormGrant(TMethodContext& ctx, const TRequest& r) {
-  TSqliteStmt q(ctx.Db, "SELECT L_RIGHTS FROM user_form_rights WHERE L_USERID = ? AND VC_FORM = ?");
+  TDbStmt q(ctx.Db, "SELECT L_RIGHTS FROM user_form_rights WHERE L_USERID = ? AND VC_FORM = ?");
   q.Bind(1, ctx.UserID).Bind(2, r.Text("FormName"));
   const int rights = q.Step() ? q.Int(0) : 0;
   return DataResult(SingleValueReply("L_RIGHTS", adInteger, Variant(rights)));

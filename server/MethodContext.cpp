@@ -6,7 +6,7 @@
 #include "platform/data/XmlRecordsetWriter.h"
 #include "server/ServerDates.h"
 #include "server/SettlementRules.h"
-#include "server/SqliteDb.h"
+#include "server/Storage.h"
 #include "server/TradingCalendar.h"
 
 namespace {
@@ -37,7 +37,7 @@ const TCodeRule kSettleMethodCode{"结算方式", "1、2、3或99", IsSettleMeth
 const TCodeRule kDateModeCode{"日期模式", "0、1、2或3", IsDateMode};
 
 int BookRights(TMethodContext& ctx, int accountSet) {
-  TSqliteStmt q(ctx.Db, "SELECT L_RIGHTS FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");
+  TDbStmt q(ctx.Db, "SELECT L_RIGHTS FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");
   q.Bind(1, ctx.UserID).Bind(2, accountSet);
   return q.Step() ? q.Int(0) : -1;
 }
@@ -52,7 +52,7 @@ void RequireBookRight(TMethodContext& ctx, int accountSet, int bit, const char* 
 
 std::vector<int> VisibleBooks(TMethodContext& ctx, const std::vector<int>& ids) {
   std::vector<int> visible;
-  TSqliteStmt q(ctx.Db, "SELECT 1 FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");
+  TDbStmt q(ctx.Db, "SELECT 1 FROM user_book_rights WHERE L_USERID = ? AND L_ZTBH = ?");
   q.Bind(1, ctx.UserID);
   for (int id : ids) {
     q.Reset();
@@ -62,11 +62,11 @@ std::vector<int> VisibleBooks(TMethodContext& ctx, const std::vector<int>& ids) 
   return visible;
 }
 
-TTradingCalendar LoadCalendar(TSqliteDb& db) {
+TTradingCalendar LoadCalendar(TDb& db) {
   TTradingCalendar calendar;
-  TSqliteStmt years(db, "SELECT L_YEAR FROM calendar_years");
+  TDbStmt years(db, "SELECT L_YEAR FROM calendar_years");
   while (years.Step()) calendar.AddYear(years.Int(0));
-  TSqliteStmt closures(db, "SELECT D_DATE FROM calendar_closures");
+  TDbStmt closures(db, "SELECT D_DATE FROM calendar_closures");
   while (closures.Step()) {
     const int day = StoredDay(closures.TextView(0));
     if (day != 0) calendar.AddClosure(day);

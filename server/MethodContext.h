@@ -12,11 +12,11 @@
 #include "server/BusinessServer.h"
 #include "server/Request.h"
 
-class TSqliteDb;
+class TDb;
 class TTradingCalendar;
 
 struct TMethodContext {
-  TSqliteDb& Db;
+  TDb& Db;
   int UserID;
   std::string UserCode;
   std::string UserName;
@@ -66,7 +66,7 @@ std::vector<int> VisibleBooks(TMethodContext& ctx, const std::vector<int>& ids);
 // ---- data ---------------------------------------------------------------------
 
 // The calendar as stored (years covered and their closures).
-TTradingCalendar LoadCalendar(TSqliteDb& db);
+TTradingCalendar LoadCalendar(TDb& db);
 // Local time as "yyyy-mm-ddThh:nn:ss", for creation and change stamps.
 std::string NowStamp();
 // The day of a stored "yyyy-mm-dd" text; 0 when it is not one.

@@ -8,7 +8,7 @@
 #include "server/Request.h"
 #include "server/ServerDates.h"
 #include "server/SettlementRules.h"
-#include "server/SqliteDb.h"
+#include "server/Storage.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::vector<TColumnDef> RecordColumns() {
 
 // Fills row from a statement selecting kRecordColumns; the row's Variants
 // are reused so a long list allocates little.
-void ReadRecord(const TSqliteStmt& q, std::vector<Variant>& row) {
+void ReadRecord(const TDbStmt& q, std::vector<Variant>& row) {
   for (int i : {0, 1, 2, 3, 5, 6}) row[i] = Variant(q.Int(i));
   row[4] = Variant::FromDate(static_cast<TDateTime>(StoredDay(q.TextView(4))));
   for (int i : {7, 8}) {
@@ -45,7 +45,7 @@ struct TStoredRecord {
 };
 
 TStoredRecord LoadRecord(TMethodContext& ctx, int id) {
-  TSqliteStmt q(ctx.Db, "SELECT L_ID, L_ZTBH, L_FYLB, state FROM qavin_plus WHERE L_ID = ?");
+  TDbStmt q(ctx.Db, "SELECT L_ID, L_ZTBH, L_FYLB, state FROM qavin_plus WHERE L_ID = ?");
   q.Bind(1, id);
   if (!q.Step()) throw ERefusal(ccNotFound, "费用结算日记录不存在或已被删除（ID=" + std::to_string(id) + "）");
   return {q.Int(0), q.Int(1), q.Int(2), q.Int(3)};
@@ -61,7 +61,7 @@ TCallResult List(TMethodContext& ctx, const TRequest& r) {
   const std::vector<int> requested = r.IdList("FundID");
   const int begin = r.Date("BeginDate");
   const int end = r.Date("EndDate");
-  TSqliteTransaction read(ctx.Db, false);
+  TDbTransaction read(ctx.Db, tkRead);
   const std::vector<int> visible = VisibleBooks(ctx, requested);
   TXmlRecordsetWriter w(RecordColumns());
   if (!visible.empty()) {
@@ -69,7 +69,7 @@ TCallResult List(TMethodContext& ctx, const TRequest& r) {
                       " FROM qavin_plus WHERE D_JSRQ BETWEEN ? AND ? AND L_ZTBH IN (";
     for (std::size_t i = 0; i < visible.size(); ++i) sql += i ? ",?" : "?";
     sql += ") ORDER BY L_ZTBH, L_FYLB, D_JSRQ";
-    TSqliteStmt q(ctx.Db, sql);
+    TDbStmt q(ctx.Db, sql);
     q.Bind(1, IsoDate(begin)).Bind(2, IsoDate(end));
     for (std::size_t i = 0; i < visible.size(); ++i) q.Bind(static_cast<int>(i) + 3, visible[i]);
     std::vector<Variant> row(9);
@@ -85,12 +85,12 @@ TCallResult List(TMethodContext& ctx, const TRequest& r) {
 
 TCallResult View(TMethodContext& ctx, const TRequest& r) {
   const int id = r.Id("ItemID");
-  TSqliteTransaction read(ctx.Db, false);
+  TDbTransaction read(ctx.Db, tkRead);
   const TStoredRecord rec = LoadRecord(ctx, id);
   if (BookRights(ctx, rec.AccountSet) < 0) {
     throw ERefusal(ccNoRights, "没有账套" + std::to_string(rec.AccountSet) + "的查看权限");
   }
-  TSqliteStmt q(ctx.Db, std::string("SELECT ") + kRecordColumns + " FROM qavin_plus WHERE L_ID = ?");
+  TDbStmt q(ctx.Db, std::string("SELECT ") + kRecordColumns + " FROM qavin_plus WHERE L_ID = ?");
   q.Bind(1, id);
   TXmlRecordsetWriter w(RecordColumns());
   std::vector<Variant> row(9);
@@ -105,10 +105,10 @@ TCallResult View(TMethodContext& ctx, const TRequest& r) {
 
 TCallResult Delete(TMethodContext& ctx, const TRequest& r) {
   const int id = r.Id("ItemID");
-  TSqliteTransaction tx(ctx.Db);
+  TDbTransaction tx(ctx.Db);
   const TStoredRecord rec = LoadRecord(ctx, id);
   RequireBookRight(ctx, rec.AccountSet, kRightDelete, "删除费用结算日");
-  TSqliteStmt del(ctx.Db, "DELETE FROM qavin_plus WHERE L_ID = ?");
+  TDbStmt del(ctx.Db, "DELETE FROM qavin_plus WHERE L_ID = ?");
   del.Bind(1, id).Run();
   tx.Commit();
   return DataResult({}, id);
@@ -152,16 +152,16 @@ TAddRequest ReadAddRequest(const TRequest& r) {
 }
 
 bool HasBusinessData(TMethodContext& ctx, int accountSet, int feeCategory, int start, int end) {
-  TSqliteStmt q(ctx.Db,
-                "SELECT 1 FROM business_data WHERE L_ZTBH = ? AND L_FYLB = ? AND D_YWRQ BETWEEN ? AND ? "
-                "LIMIT 1");
+  TDbStmt q(ctx.Db,
+            "SELECT 1 FROM business_data WHERE L_ZTBH = ? AND L_FYLB = ? AND D_YWRQ BETWEEN ? AND ? "
+            "LIMIT 1");
   q.Bind(1, accountSet).Bind(2, feeCategory).Bind(3, IsoDate(start)).Bind(4, IsoDate(end));
   return q.Step();
 }
 
 TCallResult Add(TMethodContext& ctx, const TRequest& r) {
   const TAddRequest a = ReadAddRequest(r);
-  TSqliteTransaction tx(ctx.Db);
+  TDbTransaction tx(ctx.Db);
   RequireBookRight(ctx, a.AccountSet, kRightEdit, "新增费用结算日");
   const int blockEnd = IsPeriodicMethod(a.Method) ? a.End : a.Start;
   if (HasBusinessData(ctx, a.AccountSet, a.FeeCategory, a.Start, blockEnd)) {
@@ -178,11 +178,11 @@ TCallResult Add(TMethodContext& ctx, const TRequest& r) {
   }
   const std::string now = NowStamp();
   const std::string user = std::to_string(ctx.UserID);
-  TSqliteStmt insert(ctx.Db,
-                     "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, "
-                     "D_CREATED, D_CHANGED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                     "ON CONFLICT (L_ZTBH, L_FYLB, D_JSRQ) DO NOTHING");
-  TSqliteStmt find(ctx.Db, "SELECT L_ID FROM qavin_plus WHERE L_ZTBH = ? AND L_FYLB = ? AND D_JSRQ = ?");
+  TDbStmt insert(ctx.Db,
+                 "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, "
+                 "D_CREATED, D_CHANGED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                 "ON CONFLICT (L_ZTBH, L_FYLB, D_JSRQ) DO NOTHING");
+  TDbStmt find(ctx.Db, "SELECT L_ID FROM qavin_plus WHERE L_ZTBH = ? AND L_FYLB = ? AND D_JSRQ = ?");
   insert.Bind(1, a.AccountSet).Bind(2, a.FeeCategory).Bind(3, a.Method).Bind(5, a.Reminder);
   insert.Bind(6, kStateNew).Bind(7, user).Bind(8, now).Bind(9, now);
   find.Bind(1, a.AccountSet).Bind(2, a.FeeCategory);
@@ -190,9 +190,9 @@ TCallResult Add(TMethodContext& ctx, const TRequest& r) {
   for (int day : dates) {
     const std::string date = IsoDate(day);
     insert.Reset();
-    insert.Bind(4, date).Run();
-    if (ctx.Db.Changes() > 0) {
-      last = static_cast<int>(ctx.Db.LastInsertRowId());
+    insert.Bind(4, date);
+    if (const std::int64_t id = insert.RunInsert()) {
+      last = static_cast<int>(id);
     } else {
       // The date is already set for this account set and fee category: keep
       // the stored record and answer its ID, so a repeat creates nothing.
@@ -213,7 +213,7 @@ TCallResult Edit(TMethodContext& ctx, const TRequest& r) {
   const int reminder = r.ReminderDays("Txts");
   const int day = r.Date("sDate");
   const int feeCategory = r.Code("L_FYLB", kFeeCategoryCode);
-  TSqliteTransaction tx(ctx.Db);
+  TDbTransaction tx(ctx.Db);
   const TStoredRecord rec = LoadRecord(ctx, id);
   // The rights that count are those on the stored account set; a request
   // naming another one would move the record, which editing does not do.
@@ -222,14 +222,14 @@ TCallResult Edit(TMethodContext& ctx, const TRequest& r) {
     throw ERefusal(ccConflict, "修改请求的账套或费用类别与记录不一致，不能修改");
   }
   const int state = rec.State == kStateVerified ? kStateModified : rec.State;
-  TSqliteStmt update(ctx.Db,
-                     "UPDATE qavin_plus SET D_JSRQ = ?, L_TXTS = ?, state = ?, VC_LLR = ?, "
-                     "VC_FHR = CASE WHEN ? THEN NULL ELSE VC_FHR END, D_CHANGED = ? WHERE L_ID = ?");
+  TDbStmt update(ctx.Db,
+                 "UPDATE qavin_plus SET D_JSRQ = ?, L_TXTS = ?, state = ?, VC_LLR = ?, "
+                 "VC_FHR = CASE WHEN ? THEN NULL ELSE VC_FHR END, D_CHANGED = ? WHERE L_ID = ?");
   update.Bind(1, IsoDate(day)).Bind(2, reminder).Bind(3, state).Bind(4, std::to_string(ctx.UserID));
   update.Bind(5, rec.State == kStateVerified ? 1 : 0).Bind(6, NowStamp()).Bind(7, id);
   try {
     update.Run();
-  } catch (const ESqliteError& e) {
+  } catch (const EDbError& e) {
     if (e.IsConstraint()) throw ERefusal(ccConflict, DuplicateMessage(rec.FeeCategory));
     throw;
   }
@@ -241,9 +241,9 @@ TCallResult Edit(TMethodContext& ctx, const TRequest& r) {
 
 TCallResult AccountSetNames(TMethodContext& ctx, const TRequest& r) {
   const std::vector<int> requested = r.IdList("ZTBH");
-  TSqliteTransaction read(ctx.Db, false);
+  TDbTransaction read(ctx.Db, tkRead);
   TXmlRecordsetWriter w({Column("L_ZTBH", adInteger), Column("vc_name", adVarWChar, 100)});
-  TSqliteStmt q(ctx.Db, "SELECT VC_NAME FROM account_sets WHERE L_ZTBH = ?");
+  TDbStmt q(ctx.Db, "SELECT VC_NAME FROM account_sets WHERE L_ZTBH = ?");
   for (int id : VisibleBooks(ctx, requested)) {
     q.Reset();
     q.Bind(1, id);

@@ -1,10 +1,12 @@
-// Schema scripts, one per version. A new version appends a script; a
-// released script never changes, so every file reaches the same schema.
+// Schema scripts, one per version, written once for both engines (each
+// connection puts the column types into its own dialect). A new version
+// appends a script; a released script never changes, so every database
+// reaches the same schema.
 #include "server/Schema.h"
 
 #include <string>
 
-#include "server/SqliteDb.h"
+#include "server/Storage.h"
 
 namespace {
 
@@ -92,6 +94,19 @@ INSERT INTO forms (VC_FORM) VALUES ('TFrmQAVIN_PLUS');
 INSERT INTO forms (VC_FORM)
   SELECT DISTINCT VC_FORM FROM user_form_rights WHERE VC_FORM <> 'TFrmQAVIN_PLUS';
 )sql",
+    // Version 3: sessions live in the database, so that every server on it
+    // accepts a login made through any of them. Only a hash of the token is
+    // kept; L_EXPIRES is in seconds since 1970. A session outlives a removed
+    // user only to tell the client why it ended.
+    R"sql(
+CREATE TABLE kv_sessions (
+  VC_TOKEN_HASH TEXT PRIMARY KEY,
+  L_USERID INTEGER NOT NULL,
+  L_EXPIRES BIGINT NOT NULL,
+  D_CREATED TEXT NOT NULL
+);
+CREATE INDEX kv_sessions_by_expiry ON kv_sessions (L_EXPIRES);
+)sql",
 };
 
 constexpr int kVersions = sizeof kMigrations / sizeof kMigrations[0];
@@ -100,14 +115,13 @@ constexpr int kVersions = sizeof kMigrations / sizeof kMigrations[0];
 
 int CurrentSchemaVersion() { return kVersions; }
 
-int SchemaVersionOf(TSqliteDb& db) {
-  TSqliteStmt has(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv_schema_version'");
-  if (!has.Step()) return 0;
-  TSqliteStmt version(db, "SELECT MAX(version) FROM kv_schema_version");
+int SchemaVersionOf(TDb& db) {
+  if (!db.HasTable("kv_schema_version")) return 0;
+  TDbStmt version(db, "SELECT MAX(version) FROM kv_schema_version");
   return version.Step() ? version.Int(0) : 0;
 }
 
-int MigrateSchema(TSqliteDb& db) {
+int MigrateSchema(TDb& db) {
   db.Exec("CREATE TABLE IF NOT EXISTS kv_schema_version (version INTEGER NOT NULL)");
   const int before = SchemaVersionOf(db);
   if (before > kVersions) {
@@ -115,9 +129,14 @@ int MigrateSchema(TSqliteDb& db) {
                          std::to_string(kVersions) + "，请升级程序");
   }
   for (int v = before; v < kVersions; ++v) {
-    db.Exec(kMigrations[v]);
-    TSqliteStmt mark(db, "INSERT INTO kv_schema_version (version) VALUES (?)");
+    db.Exec(db.SchemaScript(kMigrations[v]));
+    TDbStmt mark(db, "INSERT INTO kv_schema_version (version) VALUES (?)");
     mark.Bind(1, v + 1).Run();
   }
   return before;
+}
+
+std::vector<std::string> DataTables() {
+  return {"kv_settings", "account_sets", "account_set_book_types", "users", "user_book_rights",
+          "forms", "user_form_rights", "calendar_years", "calendar_closures", "qavin_plus", "business_data"};
 }

@@ -10,29 +10,30 @@
 #include "server/Passwords.h"
 #include "server/ServerDates.h"
 #include "server/SettlementRules.h"
-#include "server/SqliteDb.h"
+#include "server/Storage.h"
 #include "server/TradingCalendar.h"
 
-int StoreClosures(TSqliteDb& db, std::string_view csvText, std::string_view source) {
+int StoreClosures(TDb& db, std::string_view csvText, std::string_view source) {
   std::vector<TClosure> closures;
   std::string message;
   if (!ParseClosuresCsv(csvText, closures, message)) throw EDatabaseError(message);
   std::set<int> years;
   for (const TClosure& c : closures) years.insert(YmdOf(c.Day).Year);
-  TSqliteStmt clear(db, "DELETE FROM calendar_closures WHERE D_DATE BETWEEN ? AND ?");
-  TSqliteStmt year(db,
-                   "INSERT INTO calendar_years (L_YEAR, D_IMPORTED, VC_SOURCE) VALUES (?, datetime('now', "
-                   "'localtime'), ?) ON CONFLICT (L_YEAR) DO UPDATE SET D_IMPORTED = excluded.D_IMPORTED, "
-                   "VC_SOURCE = excluded.VC_SOURCE");
+  TDbStmt clear(db, "DELETE FROM calendar_closures WHERE D_DATE BETWEEN ? AND ?");
+  TDbStmt year(db,
+               "INSERT INTO calendar_years (L_YEAR, D_IMPORTED, VC_SOURCE) VALUES (?, ?, ?) "
+               "ON CONFLICT (L_YEAR) DO UPDATE SET D_IMPORTED = excluded.D_IMPORTED, "
+               "VC_SOURCE = excluded.VC_SOURCE");
+  const std::string now = NowStamp();
   for (int y : years) {
     clear.Reset();
     clear.Bind(1, IsoDate(DayOf(y, 1, 1))).Bind(2, IsoDate(DayOf(y, 12, 31))).Run();
     year.Reset();
-    year.Bind(1, y).Bind(2, source).Run();
+    year.Bind(1, y).Bind(2, now).Bind(3, source).Run();
   }
-  TSqliteStmt insert(db,
-                     "INSERT INTO calendar_closures (D_DATE, VC_REASON) VALUES (?, ?) "
-                     "ON CONFLICT (D_DATE) DO UPDATE SET VC_REASON = excluded.VC_REASON");
+  TDbStmt insert(db,
+                 "INSERT INTO calendar_closures (D_DATE, VC_REASON) VALUES (?, ?) "
+                 "ON CONFLICT (D_DATE) DO UPDATE SET VC_REASON = excluded.VC_REASON");
   int stored = 0;
   for (const TClosure& c : closures) {
     // Weekends are closed by rule; listing one changes nothing.
@@ -97,9 +98,9 @@ int Day(const char* iso) {
 
 }  // namespace
 
-void SeedDemoData(TSqliteDb& db, const std::string& password) {
-  TSqliteStmt book(db, "INSERT INTO account_sets (L_ZTBH, VC_NAME) VALUES (?, ?)");
-  TSqliteStmt type(db, "INSERT INTO account_set_book_types (L_ZTBH, VC_BOOKTYPE) VALUES (?, ?)");
+void SeedDemoData(TDb& db, const std::string& password) {
+  TDbStmt book(db, "INSERT INTO account_sets (L_ZTBH, VC_NAME) VALUES (?, ?)");
+  TDbStmt type(db, "INSERT INTO account_set_book_types (L_ZTBH, VC_BOOKTYPE) VALUES (?, ?)");
   for (const TDemoBook& b : kBooks) {
     book.Reset();
     book.Bind(1, b.Number).Bind(2, b.Name).Run();
@@ -107,12 +108,12 @@ void SeedDemoData(TSqliteDb& db, const std::string& password) {
     type.Bind(1, b.Number).Bind(2, b.BookType).Run();
   }
 
-  TSqliteStmt user(db, "INSERT INTO users (L_ID, VC_CODE, VC_NAME, VC_PASSWORD_HASH) VALUES (?, ?, ?, ?)");
+  TDbStmt user(db, "INSERT INTO users (L_ID, VC_CODE, VC_NAME, VC_PASSWORD_HASH) VALUES (?, ?, ?, ?)");
   user.Bind(1, kAdmin).Bind(2, "admin").Bind(3, "系统管理员").Bind(4, HashPassword(password)).Run();
   user.Reset();
   user.Bind(1, kOperator).Bind(2, "operator").Bind(3, "操作员").Bind(4, HashPassword(password)).Run();
 
-  TSqliteStmt grant(db, "INSERT INTO user_book_rights (L_USERID, L_ZTBH, L_RIGHTS) VALUES (?, ?, ?)");
+  TDbStmt grant(db, "INSERT INTO user_book_rights (L_USERID, L_ZTBH, L_RIGHTS) VALUES (?, ?, ?)");
   for (const TDemoBook& b : kBooks) {
     grant.Reset();
     grant.Bind(1, kAdmin).Bind(2, b.Number).Bind(3, 7).Run();
@@ -121,16 +122,16 @@ void SeedDemoData(TSqliteDb& db, const std::string& password) {
     grant.Reset();
     grant.Bind(1, kOperator).Bind(2, r[0]).Bind(3, r[1]).Run();
   }
-  TSqliteStmt form(db, "INSERT INTO user_form_rights (L_USERID, VC_FORM, L_RIGHTS) VALUES (?, ?, ?)");
+  TDbStmt form(db, "INSERT INTO user_form_rights (L_USERID, VC_FORM, L_RIGHTS) VALUES (?, ?, ?)");
   form.Bind(1, kAdmin).Bind(2, "TFrmQAVIN_PLUS").Bind(3, 7).Run();
   form.Reset();
   form.Bind(1, kOperator).Bind(2, "TFrmQAVIN_PLUS").Bind(3, 1).Run();
 
   const TTradingCalendar calendar = LoadCalendar(db);
-  TSqliteStmt rec(db,
-                  "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
-                  "D_CREATED, D_CHANGED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, datetime('now', 'localtime'), "
-                  "datetime('now', 'localtime'))");
+  TDbStmt rec(db,
+              "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
+              "D_CREATED, D_CHANGED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  const std::string now = NowStamp();
   for (const TDemoEntry& e : kEntries) {
     std::vector<int> dates;
     if (IsPeriodicMethod(e.Method)) {
@@ -144,13 +145,13 @@ void SeedDemoData(TSqliteDb& db, const std::string& password) {
       rec.Bind(6, e.Verified ? 1 : 2).Bind(7, std::to_string(e.EnteredBy));
       if (e.Verified) rec.Bind(8, std::to_string(e.EnteredBy == kAdmin ? kOperator : kAdmin));
       else rec.BindNull(8);
-      rec.Run();
+      rec.Bind(9, now).Bind(10, now).Run();
     }
   }
 
   // Fee accruals at each month end of 2024 and a quarterly payment for the
   // management fee of 1001; custody accruals of 1002 in the first quarter of 2025.
-  TSqliteStmt biz(db, "INSERT INTO business_data (L_ZTBH, L_FYLB, D_YWRQ, VC_KIND, N_AMOUNT) VALUES (?, ?, ?, ?, ?)");
+  TDbStmt biz(db, "INSERT INTO business_data (L_ZTBH, L_FYLB, D_YWRQ, VC_KIND, N_AMOUNT) VALUES (?, ?, ?, ?, ?)");
   for (int m = 1; m <= 12; ++m) {
     biz.Reset();
     biz.Bind(1, 1001).Bind(2, fcManagement).Bind(3, IsoDate(LastDayOfMonth(2024, m))).Bind(4, "计提");

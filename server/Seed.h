@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-class TSqliteDb;
+class TDb;
 
 // Seeds inside the caller's transaction, after the calendar is stored; the
 // demo users get the password (none when it is empty). Raises on a database error.
-void SeedDemoData(TSqliteDb& db, const std::string& password);
+void SeedDemoData(TDb& db, const std::string& password);
 // Stores the closures of the list, replacing those of every year it names,
 // inside the caller's transaction; answers the weekday closures stored.
 // Raises EDatabaseError with the reader's message for a bad list.
-int StoreClosures(TSqliteDb& db, std::string_view csvText, std::string_view source);
+int StoreClosures(TDb& db, std::string_view csvText, std::string_view source);

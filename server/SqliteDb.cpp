@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -28,6 +30,20 @@ void KeepPageMemory() {
   (void)kept;
 }
 
+EDbError::TKind KindOf(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return EDbError::dkBusy;
+    case SQLITE_CONSTRAINT:
+      return EDbError::dkConstraint;
+    case SQLITE_CANTOPEN:
+      return EDbError::dkConnection;
+    default:
+      return EDbError::dkOther;
+  }
+}
+
 [[noreturn]] void Raise(sqlite3* db, int code, std::string_view what) {
   std::string message(what);
   message += ": ";
@@ -35,14 +51,64 @@ void KeepPageMemory() {
   throw ESqliteError(message, db ? sqlite3_extended_errcode(db) : code);
 }
 
+class TSqliteStmt : public TDbStmtImpl {
+ public:
+  TSqliteStmt(TSqliteDb& db, std::string_view sql) : FDb(db) {
+    const int rc = sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &FStmt, nullptr);
+    if (rc != SQLITE_OK) Raise(db.Handle(), rc, "prepare");
+  }
+  ~TSqliteStmt() override { sqlite3_finalize(FStmt); }
+
+  void Bind(int index, std::int64_t value) override {
+    const int rc = sqlite3_bind_int64(FStmt, index, value);
+    if (rc != SQLITE_OK) Raise(FDb.Handle(), rc, "bind");
+  }
+  void Bind(int index, std::string_view text) override {
+    const int rc = sqlite3_bind_text(FStmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) Raise(FDb.Handle(), rc, "bind");
+  }
+  void BindNull(int index) override {
+    const int rc = sqlite3_bind_null(FStmt, index);
+    if (rc != SQLITE_OK) Raise(FDb.Handle(), rc, "bind");
+  }
+  bool Step() override {
+    const int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    const std::string message = std::string("step: ") + sqlite3_errmsg(FDb.Handle());
+    const int code = sqlite3_extended_errcode(FDb.Handle());
+    // Reset so the statement can run again after the caller handled the error.
+    sqlite3_reset(FStmt);
+    throw ESqliteError(message, code);
+  }
+  std::int64_t RunInsert() override {
+    while (Step()) {
+    }
+    return sqlite3_changes(FDb.Handle()) > 0 ? sqlite3_last_insert_rowid(FDb.Handle()) : 0;
+  }
+  void Reset() override { sqlite3_reset(FStmt); }
+  int ColumnCount() const override { return sqlite3_column_count(FStmt); }
+  std::string ColumnName(int column) const override {
+    std::string name = sqlite3_column_name(FStmt, column);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+  }
+  bool IsNull(int column) const override { return sqlite3_column_type(FStmt, column) == SQLITE_NULL; }
+  std::int64_t Int64(int column) const override { return sqlite3_column_int64(FStmt, column); }
+  std::string_view TextView(int column) const override {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
+    if (!text) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(FStmt, column))};
+  }
+
+ private:
+  TSqliteDb& FDb;
+  sqlite3_stmt* FStmt = nullptr;
+};
+
 }  // namespace
 
-bool ESqliteError::IsBusy() const {
-  const int primary = FCode & 0xFF;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-bool ESqliteError::IsConstraint() const { return (FCode & 0xFF) == SQLITE_CONSTRAINT; }
+ESqliteError::ESqliteError(std::string message, int code) : EDbError(std::move(message), KindOf(code)), FCode(code) {}
 
 // ---- TSqliteDb ----------------------------------------------------------------
 
@@ -95,88 +161,46 @@ void TSqliteDb::Exec(std::string_view sql) {
   }
 }
 
-std::int64_t TSqliteDb::LastInsertRowId() const { return sqlite3_last_insert_rowid(FDb); }
-
 int TSqliteDb::Changes() const { return sqlite3_changes(FDb); }
 
-// ---- TSqliteStmt --------------------------------------------------------------
-
-TSqliteStmt::TSqliteStmt(TSqliteDb& db, std::string_view sql) : FDb(db) {
-  const int rc = sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &FStmt,
-                                    nullptr);
-  if (rc != SQLITE_OK) Raise(db.Handle(), rc, "prepare");
+std::unique_ptr<TDbStmtImpl> TSqliteDb::Prepare(std::string_view sql) {
+  return std::make_unique<TSqliteStmt>(*this, sql);
 }
 
-TSqliteStmt::~TSqliteStmt() { sqlite3_finalize(FStmt); }
+void TSqliteDb::Begin(TTxKind kind) { Exec(kind == tkRead ? "BEGIN" : "BEGIN IMMEDIATE"); }
 
-TSqliteStmt& TSqliteStmt::Bind(int index, std::int64_t value) {
-  const int rc = sqlite3_bind_int64(FStmt, index, value);
-  if (rc != SQLITE_OK) Raise(FDb.Handle(), rc, "bind");
-  return *this;
+void TSqliteDb::Commit() { Exec("COMMIT"); }
+
+void TSqliteDb::Rollback() {
+  // A failed statement may already have ended the transaction.
+  if (FDb && !sqlite3_get_autocommit(FDb)) Exec("ROLLBACK");
 }
 
-TSqliteStmt& TSqliteStmt::Bind(int index, std::string_view text) {
-  const int rc = sqlite3_bind_text(FStmt, index, text.data(), static_cast<int>(text.size()),
-                                   SQLITE_TRANSIENT);
-  if (rc != SQLITE_OK) Raise(FDb.Handle(), rc, "bind");
-  return *this;
+bool TSqliteDb::HasTable(std::string_view name) {
+  TDbStmt q(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+  q.Bind(1, name);
+  return q.Step();
 }
 
-TSqliteStmt& TSqliteStmt::BindNull(int index) {
-  const int rc = sqlite3_bind_null(FStmt, index);
-  if (rc != SQLITE_OK) Raise(FDb.Handle(), rc, "bind");
-  return *this;
-}
-
-bool TSqliteStmt::Step() {
-  const int rc = sqlite3_step(FStmt);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  const std::string message = std::string("step: ") + sqlite3_errmsg(FDb.Handle());
-  const int code = sqlite3_extended_errcode(FDb.Handle());
-  // Reset so the statement can run again after the caller handled the error.
-  sqlite3_reset(FStmt);
-  throw ESqliteError(message, code);
-}
-
-void TSqliteStmt::Run() {
-  while (Step()) {
+std::int64_t TSqliteDb::KeyHighWater(std::string_view table) {
+  // AUTOINCREMENT keeps the highest key ever given out in sqlite_sequence.
+  std::int64_t high = 0;
+  if (HasTable("sqlite_sequence")) {
+    TDbStmt seq(*this, "SELECT seq FROM sqlite_sequence WHERE name = ?");
+    seq.Bind(1, table);
+    if (seq.Step()) high = seq.Int64(0);
   }
+  TDbStmt max(*this, "SELECT COALESCE(MAX(L_ID), 0) FROM \"" + std::string(table) + "\"");
+  if (max.Step()) high = std::max(high, max.Int64(0));
+  return high;
 }
 
-void TSqliteStmt::Reset() { sqlite3_reset(FStmt); }
-
-bool TSqliteStmt::IsNull(int column) const {
-  return sqlite3_column_type(FStmt, column) == SQLITE_NULL;
-}
-
-std::int64_t TSqliteStmt::Int64(int column) const { return sqlite3_column_int64(FStmt, column); }
-
-int TSqliteStmt::Int(int column) const { return sqlite3_column_int(FStmt, column); }
-
-std::string_view TSqliteStmt::TextView(int column) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
-  if (!text) return {};
-  return {text, static_cast<std::size_t>(sqlite3_column_bytes(FStmt, column))};
-}
-
-// ---- TSqliteTransaction ---------------------------------------------------------
-
-TSqliteTransaction::TSqliteTransaction(TSqliteDb& db, bool immediate) : FDb(db) {
-  FDb.Exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
-}
-
-TSqliteTransaction::~TSqliteTransaction() {
-  if (FOpen) {
-    try {
-      FDb.Exec("ROLLBACK");
-    } catch (...) {
-      // A failed statement may already have ended the transaction.
-    }
+void TSqliteDb::RaiseKeyHighWater(std::string_view table, std::int64_t value) {
+  if (!HasTable("sqlite_sequence")) return;  // no AUTOINCREMENT table: keys follow the largest one
+  TDbStmt update(*this, "UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?");
+  update.Bind(1, value).Bind(2, table).Run();
+  if (Changes() == 0) {
+    TDbStmt insert(*this, "INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)");
+    insert.Bind(1, table).Bind(2, value).Run();
   }
-}
-
-void TSqliteTransaction::Commit() {
-  FDb.Exec("COMMIT");
-  FOpen = false;
 }

@@ -12,12 +12,8 @@
 #include <vector>
 
 #include "BenchKit.h"
-#include "platform/base/DateTime.h"
-#include "platform/data/ADODataSet.h"
-#include "platform/forms/Form.h"
+#include "GridStage.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/grid/DBGridEh.h"
-#include "platform/rtl/StringList.h"
 
 namespace {
 
@@ -35,63 +31,13 @@ class TCountingCanvas : public TCanvas {
   void DoDraw(const TRect&, const TBitmap&) override { ++Calls; }
 };
 
-const char* kNames[10] = {"L_ID", "L_ZTBH", "L_FYLB", "L_JSFS", "D_JSRQ", "L_TXTS", "state", "VC_LLR", "N_JE", "VC_BZ"};
-
-TRecordsetPtr Records(int n) {
-  std::vector<TColumnDef> c(10);
-  for (int i = 0; i < 10; ++i) c[std::size_t(i)] = {kNames[i], adInteger};
-  c[4].Type = adDBTimeStamp;
-  c[7] = {"VC_LLR", adVarWChar, 20};
-  c[8].Type = adDouble;
-  c[9] = {"VC_BZ", adVarWChar, 40};
-  auto rs = TRecordset::Create(c);
-  const TDateTime base = EncodeDate(2024, 1, 1);
-  const int fylb[] = {1, 2, 3, 99};
-  for (int i = 0; i < n; ++i)
-    rs->AddRow({i + 1, 1000 + i % 7, fylb[i % 4], 1 + i % 3, Variant::FromDate(base + i % 366), i % 30, i % 6,
-                "user" + std::to_string(i % 50), i * 1.25, "备注 " + std::to_string(i)});
-  return rs;
-}
-
-struct TStage {
-  std::unique_ptr<TForm> Form;
-  TDBGridEh* Grid = nullptr;
-  TADODataSet* Data = nullptr;
-};
-
-TStage Stage(int n) {
-  TStage s;
-  s.Form.reset(New<TForm>(nullptr));
-  s.Data = new TADODataSet(s.Form.get());
-  s.Data->SetRecordset(Records(n));
-  auto* source = new TDataSource(s.Form.get());
-  source->SetDataSet(s.Data);
-  s.Grid = new TDBGridEh(s.Form.get());
-  s.Grid->SetParent(s.Form.get());
-  s.Grid->SetDataSource(source);
-  for (int i = 0; i < 10; ++i) {
-    TColumnEh* c = s.Grid->Columns()->Add();
-    c->SetFieldName(kNames[i]);
-    c->SetWidth(60);
-  }
-  s.Grid->Columns()->Items(2)->KeyList()->SetCommaText("1,2,3,99");
-  s.Grid->Columns()->Items(2)->PickList()->SetCommaText("管理费,托管费,投资顾问费,其他费用");
-  s.Grid->Columns()->Items(6)->KeyList()->SetCommaText("0,1,2,3,4,5");
-  s.Grid->Columns()->Items(6)->PickList()->SetCommaText("未复核,复核,新增,修改,删除,作废");
-  // Exactly 40 rows and 10 columns on screen.
-  const int dataLeft = s.Grid->CellRect(1, 0).Left;
-  const int dataTop = s.Grid->CellRect(0, 1).Top;
-  const int pitch = s.Grid->CellRect(0, 2).Top - dataTop;
-  s.Grid->SetBounds(0, 0, dataLeft + 10 * (60 + 1), dataTop + 40 * pitch);
-  s.Data->SetRecNo(n / 2);
-  return s;
-}
+using TStage = kvbench::TGridStage;
 
 }  // namespace
 
 int main() {
-  TStage small = Stage(1000);
-  TStage large = Stage(1000000);
+  TStage small = kvbench::GridStage(1000);
+  TStage large = kvbench::GridStage(1000000);
   TCountingCanvas a, b;
   const int paints = 200;
   auto screens = [&](TStage& stage, TCountingCanvas& canvas) {

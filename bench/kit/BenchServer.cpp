@@ -28,11 +28,11 @@ void OpenBenchServer(TBusinessServer& server, const std::string& file, const std
 void AddBenchRecords(const std::string& file, int fund, int rows) {
   TSqliteDb db;
   db.Open(file);
-  TSqliteTransaction tx(db);
-  TSqliteStmt insert(db,
-                     "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
-                     "D_CREATED, D_CHANGED) VALUES (?, ?, 2, ?, ?, ?, '1', ?, '2025-01-01T00:00:00', "
-                     "'2025-01-01T00:00:00')");
+  TDbTransaction tx(db);
+  TDbStmt insert(db,
+                 "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
+                 "D_CREATED, D_CHANGED) VALUES (?, ?, 2, ?, ?, ?, '1', ?, '2025-01-01T00:00:00', "
+                 "'2025-01-01T00:00:00')");
   const int fees[] = {1, 2, 3, 99};
   const int first = DayOf(1960, 1, 1);
   for (int i = 0; i < rows; ++i) {

@@ -239,26 +239,32 @@ bool ParseLiteralDateTime(std::string_view Text, TDateTime& Out) {
 }
 
 bool LikeMatch(std::string_view S, std::string_view P, bool Ci) {
-  auto wild = [](char c) { return c == '*' || c == '%'; };
+  auto wild = [P](std::size_t i) { return P[i] == '*' || P[i] == '%'; };
+  // "[c]" is the character c itself, so that a pattern can hold '*', '%' and '['.
+  auto escaped = [P](std::size_t i) { return P[i] == '[' && i + 2 < P.size() && P[i + 2] == ']'; };
   auto same = [Ci](char x, char y) {
     return Ci ? UpCase(x) == UpCase(y) : x == y;
   };
   std::size_t si = 0, pi = 0, star = std::string_view::npos, mark = 0;
   while (si < S.size()) {
-    if (pi < P.size() && wild(P[pi])) {
+    if (pi < P.size() && wild(pi)) {
       star = pi++;
       mark = si;
-    } else if (pi < P.size() && same(P[pi], S[si])) {
-      ++pi;
-      ++si;
-    } else if (star != std::string_view::npos) {
-      pi = star + 1;
-      si = ++mark;
-    } else {
-      return false;
+      continue;
     }
+    if (pi < P.size()) {
+      const bool esc = escaped(pi);
+      if (same(esc ? P[pi + 1] : P[pi], S[si])) {
+        pi += esc ? 3 : 1;
+        ++si;
+        continue;
+      }
+    }
+    if (star == std::string_view::npos) return false;
+    pi = star + 1;
+    si = ++mark;
   }
-  while (pi < P.size() && wild(P[pi])) ++pi;
+  while (pi < P.size() && wild(pi)) ++pi;
   return pi == P.size();
 }
 

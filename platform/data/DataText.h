@@ -36,8 +36,9 @@ bool ParseLiteralDateTime(std::string_view Text, TDateTime& Out);
 
 // Strings compare without regard to case as CompareText and SameText of
 // SysUtils do: a–z upper-cased, other bytes (Chinese text included) as they are.
-// "like": '*' and '%' stand for any run of characters (also none); every
-// other character matches itself (folded when ci).
+// "like": '*' and '%' stand for any run of characters (also none); "[c]"
+// (one byte between brackets) is the byte c itself, so "[*]", "[%]" and "[[]"
+// match those characters; every other character matches itself (folded when ci).
 bool LikeMatch(std::string_view Text, std::string_view Pattern, bool Ci);
 // Hash of a byte string, folded when ci (same hash for texts SameText calls equal).
 std::uint64_t HashText(std::string_view S, bool Ci);

@@ -1,6 +1,8 @@
 // Filter criteria of the platform's recordsets, parsed and bound to a store's
 // columns: comparisons (=, <>, <, >, <=, >=) and "like" of a field with a
 // literal, joined by "and" and "or" ("and" binds closer) with parentheses.
+// In a "like" pattern '*' and '%' match any run of characters and "[c]" the
+// character c itself ("[%]", "[*]", "[[]").
 // Literals: 'text' (a doubled quote inside stands for one), #text# or
 // #date#, numbers ('.' as decimal point, optional '$', exponents) and Null.
 // Field names are plain or in [brackets]; keywords and names compare without

@@ -1,6 +1,6 @@
 // The installed backend and the default factory, and the wiring that puts
 // the backend's services and window news in place in the layers below
-// (clipboard, metrics, menus, the window table).
+// (clipboard, metrics, menus, the window table, the key translation).
 #include "platform/forms/Backend.h"
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include "platform/actions/Menus.h"
 #include "platform/graphics/FontMetrics.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -69,6 +70,7 @@ void wire(TBackend* b) {
   SetFontMetrics(services != nullptr ? &services->Metrics() : nullptr);
   s.Presenter.Target = services;
   SetPopupMenuPresenter(services != nullptr ? &s.Presenter : nullptr);
+  SetTranslatePrintable(b == nullptr || !b->DeliversText());
   s.Observer.Target.store(b, std::memory_order_release);
   SetWindowObserver(b != nullptr ? &s.Observer : nullptr);
 }
@@ -94,6 +96,18 @@ void install(std::unique_ptr<TBackend> Value) {
 }
 
 }  // namespace
+
+TRect ClassicFormFrame(TFormBorderStyle BorderStyle) {
+  switch (BorderStyle) {
+    case bsNone: return Rect(0, 0, 0, 0);
+    case bsSingle:
+    case bsDialog: return Rect(3, 3 + 19, 3, 3);
+    case bsSizeable: return Rect(4, 4 + 19, 4, 4);
+    case bsToolWindow: return Rect(3, 3 + 15, 3, 3);
+    case bsSizeToolWin: return Rect(4, 4 + 15, 4, 4);
+  }
+  return Rect(0, 0, 0, 0);
+}
 
 TBackend* Backend() {
   TBackendSlot& s = slot();

@@ -26,6 +26,13 @@
 //    headless injection uses as well.
 //  - A message posted from another thread calls Wake, so that a backend
 //    blocked in its native wait looks at the queue again.
+//  - Painting is the backend's: InvalidateControl marks what must be
+//    painted again, UpdateControl asks for it at once (a wait window shown
+//    before a long call), otherwise the backend paints when it likes (before
+//    it waits for input).
+//  - A backend whose native text input delivers typed characters (so that
+//    an input method's Chinese arrives) says so by DeliversText; the key
+//    translation then leaves printable characters to it.
 //  - Whatever else the layers above need from the machine (clipboard, text
 //    metrics, message boxes, the cursor, popped-up menus) comes from the
 //    backend's services object, owned by the backend; installing the backend
@@ -87,6 +94,12 @@ class TBackend {
   virtual TRect FormFrame(TFormBorderStyle BorderStyle) const = 0;
   // The control asks to be repainted.
   virtual void InvalidateControl(TControl* Control) = 0;
+  // The control asks that what is invalid in its window be painted now.
+  virtual void UpdateControl(TControl* Control) { (void)Control; }
+  // Whether the backend posts the printable characters a user types as
+  // WM_CHAR itself (native text input): TranslateMessage then types only
+  // control and system characters (see SetTranslatePrintable).
+  virtual bool DeliversText() const { return false; }
   // The backend's services (see TBackendServices).
   virtual TBackendServices& Services() = 0;
 
@@ -108,6 +121,12 @@ class TBackend {
   // posting thread; must be safe from any thread.
   virtual void Wake() {}
 };
+
+// The platform's classic frames (border and caption): 3 and 19 pixels for
+// single and dialog borders, 4 and 19 for sizeable ones, 3 and 15 for tool
+// windows, none for bsNone. Backends answer FormFrame with them, so that a
+// form's client area is the same on every backend.
+TRect ClassicFormFrame(TFormBorderStyle BorderStyle);
 
 // The installed backend; made from the default factory on first use.
 // Never null once a default factory is registered (the headless backend registers itself).

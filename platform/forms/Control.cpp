@@ -573,7 +573,9 @@ void TControl::Invalidate() {
   if (!ComponentState().Contains(csDestroying)) Backend()->InvalidateControl(this);
 }
 
-void TControl::Update() {}
+void TControl::Update() {
+  if (!ComponentState().Contains(csDestroying)) Backend()->UpdateControl(this);
+}
 
 void TControl::Repaint() {
   Invalidate();
@@ -586,6 +588,8 @@ void TControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   if (Canvas == nullptr) return;
   // The control paints in its own coordinates, and nothing of it lands outside its client area.
   auto bracket = PaintBracket(*Canvas, Point(X, Y), ClientRect());
+  // Wholly outside the clip (a repaint of another part of the window): nothing to paint.
+  if (Canvas->HasClip() && IsRectEmpty(Canvas->ClipRect())) return;
   PaintWindow(Canvas);
 }
 

@@ -205,12 +205,13 @@ class TControl : public TComponent {
 
   // Asks for a repaint (the backend decides when; the headless one records it).
   virtual void Invalidate();
-  // Paints now what is invalid (nothing to do headless).
+  // Paints now what is invalid in the control's window (the backend does it; nothing headless).
   virtual void Update();
   void Repaint();
   void Refresh() { Repaint(); }
   // Paints the control and its children onto Canvas with the control's
-  // top-left at (X, Y), each through its own PaintWindow.
+  // top-left at (X, Y), each through its own PaintWindow; one wholly outside
+  // the canvas's clip is left out (a repaint of another part of its window).
   virtual void PaintTo(TCanvas* Canvas, int X, int Y);
 
   // Ends loading: takes the parent's font, colour and show-hint if it should,

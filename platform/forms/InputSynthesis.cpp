@@ -127,6 +127,23 @@ bool MouseMove(HWND Window, TPoint Point, TShiftState Shift) {
   return postMouse(Window, Point, WM_MOUSEMOVE, 0, false, Shift);
 }
 
+bool MouseWheel(HWND Window, TPoint Point, int Delta, TShiftState Shift) {
+  if (!IsWindow(Window)) return false;
+  TPoint screen = Point;
+  ClientToScreen(Window, screen);
+  HWND target = GetCapture();
+  if (target == 0) target = GetFocus();
+  if (target == 0) target = DeepestChildFromPoint(Window, Point);
+  if (!InputEnabled(target)) return false;
+  SetCursorPos(screen.X, screen.Y);
+  THeldModifiers held(Shift);
+  const WPARAM keys = modifierKeys(Shift) | heldButtons();
+  PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(static_cast<short>(Delta))),
+              MAKELPARAM(static_cast<WORD>(screen.X), static_cast<WORD>(screen.Y)));
+  Application()->ProcessMessages();
+  return true;
+}
+
 HWND KeyTarget() {
   const HWND focus = GetFocus();
   if (focus != 0) return focus;

@@ -16,6 +16,7 @@
 //  - The modifier keys of Shift are held down while the message is handled,
 //    unless they are down already; mouse messages carry the MK_ flags of the
 //    modifiers and of the buttons held, and the cursor moves to the point.
+//  - The wheel goes to the capture, else the focus, as keys do.
 //  - Keys go to the window with the focus, or the active form's window when
 //    no control has it: WM_KEYDOWN / WM_KEYUP, or their WM_SYS forms with Alt
 //    (and for F10 and Alt itself), with the key-data bits (repeat count 1,
@@ -41,6 +42,11 @@ bool MouseUp(HWND Window, TPoint Point, TMouseButton Button, TShiftState Shift);
 bool MouseDoubleClick(HWND Window, TPoint Point, TMouseButton Button, TShiftState Shift);
 // The mouse moves to Point of Window.
 bool MouseMove(HWND Window, TPoint Point, TShiftState Shift);
+// The wheel turns by Delta (120 a notch, positive away from the user) with
+// the mouse at Point of Window: WM_MOUSEWHEEL (WParam: the MK_ flags low,
+// Delta high; LParam: the screen point) to the window holding the capture,
+// else the one with the focus, else the one under the point.
+bool MouseWheel(HWND Window, TPoint Point, int Delta, TShiftState Shift);
 
 // The window key input goes to now: the focus, else the active form's window; 0 when none.
 HWND KeyTarget();

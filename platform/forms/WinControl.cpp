@@ -730,6 +730,7 @@ void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   TControl::PaintTo(Canvas, X, Y);
   // The children paint inside this control's client area, each inside its own bounds.
   auto bracket = PaintBracket(*Canvas, Point(X, Y), ClientRect());
+  if (Canvas->HasClip() && IsRectEmpty(Canvas->ClipRect())) return;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
     if (c->Visible()) c->PaintTo(Canvas, c->Left(), c->Top());

@@ -47,11 +47,13 @@ LRESULT EditDefProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool& Han
       changed = true;
       result = 1;
       break;
+    // The clipboard keys send the clipboard messages, so a procedure that
+    // subclasses the edit sees every copy, cut and paste as one message.
     case WM_CHAR:
       switch (wParam & 0xFF) {
-        case 3: Copy(*m); break;             // Ctrl+C
-        case 22: changed = Paste(*m); break;  // Ctrl+V
-        case 24: changed = Cut(*m); break;    // Ctrl+X
+        case 3: SendMessage(hWnd, WM_COPY); break;    // Ctrl+C
+        case 22: SendMessage(hWnd, WM_PASTE); break;  // Ctrl+V
+        case 24: SendMessage(hWnd, WM_CUT); break;    // Ctrl+X
         default: changed = m->KeyChar(static_cast<unsigned char>(wParam & 0xFF)); break;
       }
       break;
@@ -59,12 +61,17 @@ LRESULT EditDefProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool& Han
       const bool shift = GetKeyState(VK_SHIFT) < 0;
       const bool ctrl = GetKeyState(VK_CONTROL) < 0;
       switch (wParam) {
-        case VK_DELETE: changed = shift ? Cut(*m) : m->DeleteForward(); break;
+        case VK_DELETE:
+          if (shift)
+            SendMessage(hWnd, WM_CUT);
+          else
+            changed = m->DeleteForward();
+          break;
         case VK_INSERT:
           if (shift)
-            changed = Paste(*m);
+            SendMessage(hWnd, WM_PASTE);
           else if (ctrl)
-            Copy(*m);
+            SendMessage(hWnd, WM_COPY);
           break;
         case VK_LEFT: m->MoveCaret(cmLeft, shift); break;
         case VK_RIGHT: m->MoveCaret(cmRight, shift); break;

@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -127,6 +128,8 @@ int KeyChar(WPARAM vk, bool shift, bool ctrl, bool caps) {
   }
 }
 
+std::atomic<bool> translatePrintable{true};
+
 }  // namespace
 
 DWORD GetTickCount() {
@@ -187,12 +190,15 @@ bool TranslateMessage(const TMsg& Msg) {
   if (sys && ctrl) return true;  // Ctrl+Alt types nothing
   const int ch = KeyChar(Msg.wParam, GetKeyState(VK_SHIFT) < 0, ctrl && !alt, (GetKeyState(VK_CAPITAL) & 1) != 0);
   if (ch < 0) return true;
+  if (!sys && !ctrl && ch >= ' ' && !translatePrintable.load(std::memory_order_relaxed)) return true;
   TMsg c = Msg;
   c.message = sys ? WM_SYSCHAR : WM_CHAR;
   c.wParam = static_cast<WPARAM>(ch);
   kv_win::PostToQueue(*kv_win::CurrentThreadQueue(), c, true);
   return true;
 }
+
+bool SetTranslatePrintable(bool Value) { return translatePrintable.exchange(Value); }
 
 LRESULT DispatchMessage(const TMsg& Msg) {
   if (Msg.hwnd == 0) return 0;

@@ -30,6 +30,13 @@ int GetMessage(TMsg& Msg, HWND hWnd, UINT MsgFilterMin, UINT MsgFilterMax);
 // before anything already waiting. Answers true for key messages, whether or
 // not a character resulted, as the platform does.
 bool TranslateMessage(const TMsg& Msg);
+// Whether TranslateMessage types the printable characters of keys pressed
+// without Ctrl (the default), or leaves them to an input method that posts
+// them as WM_CHAR itself (a desktop backend's text input, which knows the
+// keyboard layout and composes Chinese). Control characters (Enter, Tab,
+// Esc, Backspace, Ctrl with a key) and WM_SYSCHAR are typed either way.
+// Answers the previous setting.
+bool SetTranslatePrintable(bool Value);
 // Calls the procedure of the message's window and answers its result; 0 for
 // thread messages and messages whose window is gone.
 LRESULT DispatchMessage(const TMsg& Msg);

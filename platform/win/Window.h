@@ -112,8 +112,9 @@ LRESULT CallWindowProc(TWndProc PrevProc, HWND hWnd, UINT Msg, WPARAM wParam, LP
 //    (WParam: buffer size with the terminating 0, LParam: char*; answers the
 //    bytes copied, never splitting a character), WM_GETTEXTLENGTH; WM_CLOSE destroys the window.
 //  - "EDIT": the editing of EditModel.h through WM_CHAR, WM_KEYDOWN (Delete,
-//    Left, Right, Home, End, with Shift extending; Shift+Delete, Shift+Insert,
-//    Ctrl+Insert), WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, EM_SETSEL, EM_GETSEL,
+//    Left, Right, Home, End, with Shift extending), WM_CUT, WM_COPY, WM_PASTE
+//    (which the clipboard keys Ctrl+X, Ctrl+C, Ctrl+V, Shift+Delete,
+//    Ctrl+Insert, Shift+Insert send to the edit), WM_CLEAR, EM_SETSEL, EM_GETSEL,
 //    EM_REPLACESEL, EM_SETREADONLY, EM_LIMITTEXT, EM_GETLIMITTEXT, WM_GETDLGCODE;
 //    every change of the text sends WM_COMMAND(MAKEWPARAM(ID, EN_CHANGE), hWnd) to the parent.
 //  - "COMBOBOX": CB_SETDROPPEDWIDTH/CB_GETDROPPEDWIDTH (never narrower than

@@ -27,7 +27,7 @@ int BookNumber(const std::string& text) { return WholeNumber(text, "账套编号
 template <class F>
 int Change(const TToolArgs& a, F change, const std::string& done) {
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   change(server);
   std::cout << done << "\n";
   return kExitDone;
@@ -68,7 +68,7 @@ void DefineGrantForm(CLI::App& c, TToolArgs& a) {
 
 int RunUsers(TToolArgs& a) {
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   for (const TUserInfo& u : server.Users()) {
     std::cout << u.ID << '\t' << u.Code << '\t' << u.Name << '\t' << (u.HasPassword ? "有密码" : "无密码") << "\n";
     for (const auto& [book, bits] : u.BookRights) std::cout << "\t账套 " << book << " 权限 " << bits << "\n";
@@ -79,7 +79,7 @@ int RunUsers(TToolArgs& a) {
 
 int RunUserAdd(TToolArgs& a) {
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   const int id = server.AddUser(a.UserCode, a.Name, "");
   std::cout << "已添加用户 " << a.UserCode << "（" << a.Name << "），ID " << id << "；用 kvsrv passwd " << a.UserCode
             << " 设置密码\n";
@@ -97,7 +97,7 @@ int RunUserRemove(TToolArgs& a) {
 
 int RunPasswd(TToolArgs& a) {
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   // An unknown user is refused before the password is asked for.
   const std::vector<TUserInfo> users = server.Users();
   if (std::none_of(users.begin(), users.end(), [&](const TUserInfo& u) { return u.Code == a.UserCode; }))
@@ -111,7 +111,7 @@ int RunPasswd(TToolArgs& a) {
 
 int RunBooks(TToolArgs& a) {
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   for (const TAccountSetInfo& b : server.AccountSets()) {
     std::cout << b.Number << '\t' << b.Name;
     for (std::size_t i = 0; i < b.BookTypes.size(); ++i) std::cout << (i ? "、" : "\t") << b.BookTypes[i];
@@ -141,7 +141,7 @@ int RunBookRemove(TToolArgs& a) {
 
 int RunForms(TToolArgs& a) {
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   for (const std::string& f : server.Forms()) std::cout << f << "\n";
   return kExitDone;
 }

@@ -1,6 +1,6 @@
-// kvsrv commands on the database file itself and its business data:
-// creating it, running a business call, importing closures, fixing the
-// database date and listing the methods.
+// kvsrv commands on the database itself and its business data: creating
+// it, running a business call, importing closures, fixing the database
+// date, listing the methods and moving a file into PostgreSQL.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -13,6 +13,7 @@
 
 #include "server/BusinessServer.h"
 #include "server/ServerDates.h"
+#include "server/StorageCopy.h"
 #include "server/tool/ReplyFormat.h"
 #include "server/tool/ToolCommands.h"
 
@@ -44,15 +45,15 @@ int RunInit(TToolArgs& a) {
     options.DemoPassword = text.substr(0, text.find_first_of("\r\n"));
     if (options.DemoPassword.empty()) throw EToolUsage("密码文件的第一行为空：" + a.DemoPasswordFile);
   }
-  const bool existed = FileExists(a.Db);
+  const TStorageAddress storage = StorageOf(a);
   TBusinessServer server;
   std::string message;
-  if (!server.Open(a.Db, options, &message)) throw std::runtime_error(message);
-  if (existed) {
-    std::cout << "数据库已存在，结构已是最新：" << a.Db << "\n";
+  if (!server.Open(storage, options, &message)) throw std::runtime_error(message);
+  if (!server.WasCreated()) {
+    std::cout << "数据库已存在，结构已是最新：" << storage.Description() << "\n";
     return kExitDone;
   }
-  std::cout << "已创建数据库：" << a.Db << "\n交易日历年份：";
+  std::cout << "已创建数据库：" << storage.Description() << "\n交易日历年份：";
   for (int y : server.CalendarYears()) std::cout << y << ' ';
   std::cout << "\n";
   for (const TUserInfo& u : server.Users()) {
@@ -79,7 +80,7 @@ int RunCall(TToolArgs& a) {
     throw EToolUsage("未知的输出格式：" + a.Format + "，可用 xml、table、csv");
   if (a.Request == "-") a.Request.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   const TLoginResult login = server.OpenTrustedSession(a.CallUser);
   if (!login.Ok) throw std::runtime_error(login.Message);
   const TCallResult r = server.Call(login.Session, a.Method, a.Request);
@@ -108,7 +109,7 @@ int RunImport(TToolArgs& a) {
   std::string text;
   if (!ReadFile(a.File, text)) throw EToolUsage("无法读取文件：" + a.File);
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   const int stored = server.ImportCalendar(text, a.File.substr(a.File.find_last_of('/') + 1));
   std::cout << "已导入" << stored << "个工作日休市日；日历覆盖年份：";
   for (int y : server.CalendarYears()) std::cout << y << ' ';
@@ -126,9 +127,26 @@ int RunSetDate(TToolArgs& a) {
   if (!clock && !ParseRequestDate(a.Date, day))
     throw EToolUsage("不是有效的日期：" + a.Date + "，应为 yyyy-mm-dd 或 clock");
   TBusinessServer server;
-  OpenExisting(server, a.Db);
+  OpenExisting(server, a);
   server.SetDatabaseDate(clock ? std::string() : IsoDate(day));
   std::cout << (clock ? "数据库日期已恢复为系统时钟" : "已固定数据库日期：" + IsoDate(day)) << "\n";
+  return kExitDone;
+}
+
+// ---- migrate
+
+int RunMigrate(TToolArgs& a) {
+  if (a.Pg.empty()) throw EToolUsage("缺少参数--pg：迁移的目标PostgreSQL数据库");
+  const TStorageAddress source = TStorageAddress::Sqlite(a.Db.empty() ? TBusinessServer::DefaultDatabasePath() : a.Db);
+  if (!FileExists(source.Location)) throw std::runtime_error("数据库文件不存在：" + source.Location);
+  const TStorageAddress target = TStorageAddress::Postgres(a.Pg);
+  int total = 0;
+  for (const auto& [table, rows] : CopyDatabase(source, target)) {
+    std::cout << table << '\t' << rows << "\n";
+    total += rows;
+  }
+  std::cout << "已将" << source.Description() << "的" << total << "行数据迁移到" << target.Description()
+            << "；用户需重新登录\n";
   return kExitDone;
 }
 
@@ -146,5 +164,7 @@ std::vector<TToolCommand> DataCommands() {
       {"import-calendar", "导入交易所休市日，按年份替换", true, DefineImport, RunImport},
       {"set-date", "固定数据库日期，或恢复为系统时钟", true, DefineSetDate, RunSetDate},
       {"methods", "列出业务方法", false, DefineNoArguments, RunMethods},
+      {"migrate", "把数据库文件（--db，默认的文件）的全部数据迁移到空的PostgreSQL数据库（--pg）", true,
+       DefineNoArguments, RunMigrate},
   };
 }

@@ -58,7 +58,7 @@ int RunTool(int argc, char** argv, const std::vector<TToolCommand>& Commands, co
   // Left-over words are refused below, in the tool's own words.
   app.allow_extras();
   app.require_subcommand(0, 1);
-  app.footer("数据库文件默认为 $XDG_DATA_HOME/kvqavin/kv.db。命令的参数与选项：kvsrv 命令 --help。\n"
+  app.footer("数据库文件默认为 $XDG_DATA_HOME/kvqavin/kv.db；--pg 改用PostgreSQL数据库。命令的参数与选项：kvsrv 命令 --help。\n"
              "退出状态：0 完成，1 被拒绝或失败，2 用法错误。");
   std::vector<std::pair<CLI::App*, const TToolCommand*>> table;
   for (const TToolCommand& c : Commands) {
@@ -67,6 +67,9 @@ int RunTool(int argc, char** argv, const std::vector<TToolCommand>& Commands, co
     sub->set_help_flag("-h,--help", "显示帮助并退出");
     if (c.UsesDatabase) {
       sub->add_option("--db", args.Db, "数据库文件")->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      sub->add_option("--pg", args.Pg, "PostgreSQL连接串（代替数据库文件）")
+          ->type_name("CONNINFO")
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
     c.Define(*sub, args);
     table.emplace_back(sub, &c);
@@ -100,7 +103,6 @@ int RunTool(int argc, char** argv, const std::vector<TToolCommand>& Commands, co
   if (const std::vector<std::string> rest = app.remaining(true); !rest.empty()) {
     return UsageError((rest[0][0] == '-' ? "未知选项：" : "多余的参数：") + rest[0], chosen);
   }
-  if (command->UsesDatabase && args.Db.empty()) args.Db = TBusinessServer::DefaultDatabasePath();
   try {
     return command->Run(args);
   } catch (const EToolUsage& e) {

@@ -1,6 +1,6 @@
 // The command table of kvsrv and how a command line reaches it. Each command
 // is one row: its name, a line for the help, whether it works on a database
-// file (and so takes --db), a function that declares its arguments and
+// (and so takes --db FILE or --pg CONNINFO), a function that declares its arguments and
 // options on its own CLI11 subcommand, and the function that runs it. The
 // runner parses, refuses what no command takes, prints help and version, and
 // turns every outcome into the exit status: 0 done, 1 refused or failed, 2
@@ -28,7 +28,8 @@ class EToolUsage : public std::runtime_error {
 
 // Every value a command line can carry; each command binds the ones it takes.
 struct TToolArgs {
-  std::string Db;  // --db, the default database file when not given
+  std::string Db;  // --db, "" when not given (the default database file)
+  std::string Pg;  // --pg, a PostgreSQL connection string instead of the file
   // Positionals, bound by name by the commands that take them.
   std::string UserCode, Name, Book, Bits, Form, Method, Request, File, Date;
   // Options of single commands.
@@ -42,7 +43,7 @@ struct TToolArgs {
 struct TToolCommand {
   const char* Name;
   const char* Summary;  // one line in the command list
-  bool UsesDatabase;    // takes --db FILE
+  bool UsesDatabase;    // takes --db FILE and --pg CONNINFO
   void (*Define)(CLI::App& Command, TToolArgs& Args);
   int (*Run)(TToolArgs& Args);  // the exit status; raises EToolUsage or refuses by raising
 };

@@ -14,10 +14,23 @@ bool FileExists(const std::string& Path) {
   return stat(Path.c_str(), &st) == 0;
 }
 
-void OpenExisting(TBusinessServer& Server, const std::string& Path) {
-  if (!FileExists(Path)) throw std::runtime_error("数据库文件不存在：" + Path + "（请先运行 kvsrv init）");
+TStorageAddress StorageOf(const TToolArgs& Args) {
+  if (!Args.Pg.empty()) {
+    if (!Args.Db.empty()) throw EToolUsage("--db 与 --pg 只能给出其一");
+    return TStorageAddress::Postgres(Args.Pg);
+  }
+  return TStorageAddress::Sqlite(Args.Db.empty() ? TBusinessServer::DefaultDatabasePath() : Args.Db);
+}
+
+void OpenExisting(TBusinessServer& Server, const TToolArgs& Args) {
+  const TStorageAddress storage = StorageOf(Args);
+  if (storage.Kind == skSqlite && !FileExists(storage.Location)) {
+    throw std::runtime_error("数据库文件不存在：" + storage.Location + "（请先运行 kvsrv init）");
+  }
+  TServerOptions options;
+  options.CreateIfMissing = false;
   std::string message;
-  if (!Server.Open(Path, &message)) throw std::runtime_error(message);
+  if (!Server.Open(storage, options, &message)) throw std::runtime_error(message);
 }
 
 int WholeNumber(const std::string& Text, const char* What) {

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "server/SqliteDb.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
 
 using V = std::vector<std::string>;
-using Administration = ServerTest;
+using Administration = ServerStorageTest;
 
 // The EDatabaseError message of the step, "" when it succeeds.
 std::string Refusal(const std::function<void()>& step) {
@@ -24,7 +23,7 @@ std::string Refusal(const std::function<void()>& step) {
   return {};
 }
 
-TEST_F(Administration, UnknownNamesAndBadValuesAreRefused) {
+TEST_P(Administration, UnknownNamesAndBadValuesAreRefused) {
   FServer.Grant("alice", 1001, 7);
   const std::vector<std::string> types = {"基金账套"}, badTypes = {"基金帐套"};
   const struct {
@@ -66,7 +65,7 @@ TEST_F(Administration, UnknownNamesAndBadValuesAreRefused) {
   EXPECT_EQ(FServer.Users().size(), 2u);
 }
 
-TEST_F(Administration, AccountSetsAreAddedRenamedAndRemovedWithTheirRights) {
+TEST_P(Administration, AccountSetsAreAddedRenamedAndRemovedWithTheirRights) {
   FServer.AddAccountSet(3001, "新基金", {"基金账套", "管理账套"});
   FServer.Grant("bob", 3001, 3);
   FServer.RenameAccountSet(3001, "新名称");
@@ -89,7 +88,7 @@ TEST_F(Administration, AccountSetsAreAddedRenamedAndRemovedWithTheirRights) {
   EXPECT_EQ(Refusal([&] { FServer.RemoveAccountSet(1002); }), "账套1002还有1条业务数据，不能删除");
 }
 
-TEST_F(Administration, UsersAndFormsComeAndGoAndIDsAreNeverReused) {
+TEST_P(Administration, UsersAndFormsComeAndGoAndIDsAreNeverReused) {
   const int carol = FServer.AddUser("carol", "王五", "");
   FServer.RenameUser("carol", "王五五");
   FServer.Grant("carol", 1001, 1);
@@ -112,27 +111,23 @@ TEST_F(Administration, UsersAndFormsComeAndGoAndIDsAreNeverReused) {
   EXPECT_EQ(FServer.OpenTrustedSession("carol").Message, "用户不存在：carol");
 }
 
-TEST(ServerFile, AnOlderFileLearnsTheFormsItAlreadyGrants) {
-  TTempFolder folder;
-  const std::string path = folder.File("kv.db");
+TEST_P(ServerDatabase, AnOlderDatabaseLearnsTheFormsItAlreadyGrants) {
   TServerOptions options;
   options.SeedDemoData = false;
   {
     TBusinessServer server;
-    ASSERT_TRUE(server.Open(path, options));
+    ASSERT_TRUE(server.Open(Address(), options));
     server.AddUser("alice", "张三", "");
   }
-  {
-    // Back to the first schema, with a grant of a form of another module.
-    TSqliteDb db;
-    db.Open(path);
-    db.Exec("DROP TABLE forms; DELETE FROM kv_schema_version WHERE version > 1;"
-            "INSERT INTO user_form_rights (L_USERID, VC_FORM, L_RIGHTS) VALUES (1, 'TFrmOld', 3)");
-  }
+  // Back to the first schema, with a grant of a form of another module.
+  FDatabase->Sql("DROP TABLE forms; DROP TABLE kv_sessions; DELETE FROM kv_schema_version WHERE version > 1;"
+                 "INSERT INTO user_form_rights (L_USERID, VC_FORM, L_RIGHTS) VALUES (1, 'TFrmOld', 3)");
   TBusinessServer server;
-  ASSERT_TRUE(server.Open(path, options));
+  ASSERT_TRUE(server.Open(Address(), options));
   EXPECT_EQ(server.Forms(), (V{"TFrmOld", "TFrmQAVIN_PLUS"}));
   EXPECT_EQ(server.Users()[0].FormRights, (std::vector<std::pair<std::string, int>>{{"TFrmOld", 3}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Administration, EveryStorage(), StorageName);
 
 }  // namespace

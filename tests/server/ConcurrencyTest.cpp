@@ -1,6 +1,7 @@
-// Two servers on one database file adding at the same time, as two host
-// processes would (and two threads with their own connections): every add
-// succeeds, none is lost, dates both add are stored once.
+// Two servers on one database adding at the same time, as two host
+// processes (or two network services) would, and two threads with their own
+// connections: every add succeeds, none is lost, dates both add are stored
+// once.
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +20,11 @@ constexpr int kAdds = 150;
 
 // Adds one record a day from start on (kAdds days), each in its own call;
 // answers how many calls failed.
-int AddDays(const std::string& file, int start, int fylb) {
+int AddDays(const TStorageAddress& storage, int start, int fylb) {
   TBusinessServer server;
   TServerOptions options;
   options.SeedDemoData = false;
-  if (!server.Open(file, options)) return kAdds;
+  if (!server.Open(storage, options)) return kAdds;
   const TLoginResult login = server.OpenTrustedSession("alice");
   if (!login.Ok) return kAdds;
   int failed = 0;
@@ -41,7 +42,7 @@ int AddDays(const std::string& file, int start, int fylb) {
   return failed;
 }
 
-class Concurrency : public ServerTest {
+class Concurrency : public ServerStorageTest {
  protected:
   // Both writers add the same days for fee 1 and days of their own for fee
   // 2: the first are stored once, the second all.
@@ -55,8 +56,8 @@ class Concurrency : public ServerTest {
   const int FStart = DayOf(2025, 1, 1);
 };
 
-TEST_F(Concurrency, TwoProcessesOnOneFile) {
-  const std::string file = FFolder.File("kv.db");
+TEST_P(Concurrency, TwoProcessesOnOneDatabase) {
+  const TStorageAddress& file = FDatabase->Address();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -71,8 +72,8 @@ TEST_F(Concurrency, TwoProcessesOnOneFile) {
   Check();
 }
 
-TEST_F(Concurrency, TwoConnectionsInOneProcess) {
-  const std::string file = FFolder.File("kv.db");
+TEST_P(Concurrency, TwoConnectionsInOneProcess) {
+  const TStorageAddress& file = FDatabase->Address();
   int failedA = -1;
   int failedB = -1;
   std::thread a([&] { failedA = AddDays(file, FStart, 1) + AddDays(file, FStart + 1000, 2); });
@@ -84,10 +85,15 @@ TEST_F(Concurrency, TwoConnectionsInOneProcess) {
   Check();
 }
 
+INSTANTIATE_TEST_SUITE_P(Storage, Concurrency, EveryStorage(), StorageName);
+
+// The page cache is SQLite's.
+using PageCache = ServerTest;
+
 // Another connection's writes make the server drop its cached pages; they go
 // back to the process's page pool, never to the heap (which would shrink and
 // grow again around every small write).
-TEST_F(Concurrency, CachedPagesOfEveryConnectionComeFromThePool) {
+TEST_F(PageCache, CachedPagesOfEveryConnectionComeFromThePool) {
   const std::string file = FFolder.File("kv.db");
   TBusinessServer server;
   TServerOptions options;

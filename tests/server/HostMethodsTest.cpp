@@ -3,6 +3,7 @@
 // version, demo data and where the demo users' passwords come from.
 #include <stdlib.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,7 +12,7 @@
 
 #include "platform/base/Variant.h"
 #include "server/Schema.h"
-#include "server/SqliteDb.h"
+#include "server/Sessions.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -36,9 +37,9 @@ class TEnvVar {
   bool FHad = false;
 };
 
-using HostMethods = ServerTest;
+using HostMethods = ServerStorageTest;
 
-TEST_F(HostMethods, DictionariesListWhatTheUserMaySee) {
+TEST_P(HostMethods, DictionariesListWhatTheUserMaySee) {
   struct {
     const TSession* User;
     const char* Name;
@@ -61,7 +62,7 @@ TEST_F(HostMethods, DictionariesListWhatTheUserMaySee) {
   }
 }
 
-TEST_F(HostMethods, RightsOfAccountSetsAndForms) {
+TEST_P(HostMethods, RightsOfAccountSetsAndForms) {
   FServer.GrantForm("alice", "TFrmQAVIN_PLUS", 3);
   const auto bits = [&](const TSession& s, const std::string& method, const std::string& request) {
     const TCallResult r = Call(s, method, request);
@@ -86,7 +87,7 @@ TEST_F(HostMethods, RightsOfAccountSetsAndForms) {
   EXPECT_EQ(ColumnTexts(Call(FAlice, "KV_GetBookList", ""), "L_ZTBH"), (V{"1001", "2001"}));
 }
 
-TEST_F(HostMethods, CurrentUserAndDatabaseDate) {
+TEST_P(HostMethods, CurrentUserAndDatabaseDate) {
   const TCallResult user = Call(FBob, "KV_GetCurrentUser", "");
   ASSERT_EQ(user.Result, 0) << user.Message;
   EXPECT_EQ(ColumnTexts(user, "L_ID"), V{std::to_string(FBob.UserID)});
@@ -101,9 +102,9 @@ TEST_F(HostMethods, CurrentUserAndDatabaseDate) {
   EXPECT_THROW(FServer.SetDatabaseDate("30.06.2025"), EDatabaseError);
 }
 
-TEST_F(HostMethods, SessionsAreTheServersOwn) {
+TEST_P(HostMethods, SessionsAreTheServersOwn) {
   TSession forged = FAlice;
-  forged.Token ^= 1;
+  forged.Token[0] = forged.Token[0] == 'a' ? 'b' : 'a';
   TSession otherUser = FBob;
   otherUser.UserID = FAlice.UserID;
   for (const TSession* s : {&forged, &otherUser}) {
@@ -118,7 +119,61 @@ TEST_F(HostMethods, SessionsAreTheServersOwn) {
   EXPECT_EQ(Call(FAlice, "KV_GetCurrentUser", "").Result, ccDatabase);
 }
 
-TEST_F(HostMethods, LoginChecksTheSaltedHash) {
+// Sessions are rows of the database: any server on it accepts them, they
+// expire, a session in use is extended, and only the token's hash is kept.
+TEST_P(HostMethods, SessionsLiveInTheDatabase) {
+  TServerOptions keep = Options();
+  keep.EndSessionsOnClose = false;
+  TBusinessServer other;
+  ASSERT_TRUE(other.Open(FDatabase->Address(), keep));
+  TSession tokenOnly;  // what a network client holds
+  tokenOnly.Token = FAlice.Token;
+  EXPECT_EQ(ColumnTexts(other.Call(tokenOnly, "KV_GetCurrentUser", ""), "VC_CODE"), V{"alice"});
+  const TLoginResult carol = (FServer.AddUser("carol", "王五", ""), other.OpenTrustedSession("carol"));
+  ASSERT_TRUE(carol.Ok);
+  other.Close();
+  EXPECT_EQ(Call(carol.Session, "KV_GetCurrentUser", "").Result, 0) << "a pool's sessions outlive it";
+
+  // Only the token's hash is stored.
+  const std::string alice = SessionTokenHash(FAlice.Token);
+  const auto expiry = [&] {
+    const auto rows = FDatabase->Rows("SELECT L_EXPIRES FROM kv_sessions WHERE VC_TOKEN_HASH = '" + alice + "'");
+    return rows.empty() ? -1 : std::stoll(rows[0][0]);
+  };
+  EXPECT_TRUE(FDatabase->Rows("SELECT 1 FROM kv_sessions WHERE VC_TOKEN_HASH = '" + FAlice.Token + "'").empty());
+  const long long now = static_cast<long long>(std::time(nullptr));
+  const long long lifetime = Options().SessionLifetimeSeconds;
+  EXPECT_GE(expiry(), now + lifetime - 60);
+  const struct {
+    const char* Name;
+    long long Expires;  // set before the call
+    int Result;
+    const char* Message;
+    long long ExpiresAfter;  // at least; -1: the session is gone
+  } rows[] = {
+      {"more than half of its time left", now + lifetime - 60, 0, "", now + lifetime - 60},
+      {"less than half: extended", now + 60, 0, "", now + lifetime - 60},
+      {"ran out", now - 1, ccNoSession, "会话已过期，请重新登录", -1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Sql("UPDATE kv_sessions SET L_EXPIRES = " + std::to_string(row.Expires) + " WHERE VC_TOKEN_HASH = '" + alice + "'");
+    const TCallResult r = Call(FAlice, "KV_GetCurrentUser", "");
+    EXPECT_EQ(r.Result, row.Result);
+    EXPECT_EQ(r.Message, row.Message);
+    if (row.ExpiresAfter < 0) {
+      EXPECT_EQ(expiry(), -1);
+    } else {
+      EXPECT_GE(expiry(), row.ExpiresAfter);
+      EXPECT_LE(expiry(), now + lifetime + 60);
+    }
+  }
+  EXPECT_EQ(Call(FAlice, "KV_GetCurrentUser", "").Result, ccNoSession);
+  FServer.RemoveUser("carol");
+  EXPECT_EQ(Call(carol.Session, "KV_GetCurrentUser", "").Message, "用户已不存在，请重新登录");
+}
+
+TEST_P(HostMethods, LoginChecksTheSaltedHash) {
   const std::string password = "Pa55-wörd";
   FServer.AddUser("carol", "王五", password);
   const TLoginResult ok = FServer.Login("carol", password);
@@ -140,18 +195,15 @@ TEST_F(HostMethods, LoginChecksTheSaltedHash) {
   // Two users with one password get different hashes; the file never holds the password.
   FServer.AddUser("dave", "赵六", password);
   FServer.Close();
-  TSqliteDb db;
-  db.Open(FFolder.File("kv.db"));
-  TSqliteStmt q(db, "SELECT VC_PASSWORD_HASH FROM users WHERE VC_CODE IN ('carol', 'dave')");
-  V hashes;
-  while (q.Step()) hashes.push_back(q.Text(0));
-  ASSERT_EQ(hashes.size(), 2u);
-  EXPECT_NE(hashes[0], hashes[1]);
-  EXPECT_EQ(hashes[0].rfind("$y$", 0), 0u);
-  db.Close();
-  std::ifstream file(FFolder.File("kv.db"), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes.find(password), std::string::npos);
+  const auto rows = FDatabase->Rows("SELECT VC_PASSWORD_HASH FROM users WHERE VC_CODE IN ('carol', 'dave')");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[0][0], rows[1][0]);
+  EXPECT_EQ(rows[0][0].rfind("$y$", 0), 0u);
+  if (Storage() == skSqlite) {
+    std::ifstream file(FFolder.File("kv.db"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(password), std::string::npos);
+  }
 }
 
 TEST(ServerFile, DemoDataSetWithPasswordsFromTheSettings) {
@@ -231,12 +283,11 @@ TEST(ServerFile, SettingsFileWithByteOrderMarkCommentsAndQuotes) {
   }
 }
 
-TEST(ServerFile, DemoUsersHaveDifferentRights) {
-  TTempFolder folder;
+TEST_P(ServerDatabase, DemoUsersHaveDifferentRights) {
   TServerOptions options;
   options.DemoPassword = "pw";
   TBusinessServer server;
-  ASSERT_TRUE(server.Open(folder.File("kv.db"), options));
+  ASSERT_TRUE(server.Open(Address(), options));
   const TLoginResult op = server.OpenTrustedSession("operator");
   const TLoginResult admin = server.OpenTrustedSession("admin");
   ASSERT_TRUE(op.Ok && admin.Ok);
@@ -272,32 +323,29 @@ TEST(ServerFile, DefaultPathFollowsXdgDataHomeAndFolderIsCreated) {
   }
 }
 
-TEST(ServerFile, ReopeningKeepsDataAndANewerSchemaIsRefused) {
-  TTempFolder folder;
-  const std::string file = folder.File("kv.db");
+TEST_P(ServerDatabase, ReopeningKeepsDataAndANewerSchemaIsRefused) {
   TServerOptions options;
   options.SeedDemoData = false;
   {
     TBusinessServer server;
-    ASSERT_TRUE(server.Open(file, options));
+    ASSERT_TRUE(server.Open(Address(), options));
     server.AddUser("u", "用户", "");
   }
   {
     TBusinessServer server;
-    ASSERT_TRUE(server.Open(file, options));
+    ASSERT_TRUE(server.Open(Address(), options));
     EXPECT_EQ(server.Users().size(), 1u);
   }
-  {
-    TSqliteDb db;
-    db.Open(file);
-    db.Exec("INSERT INTO kv_schema_version (version) VALUES (" + std::to_string(CurrentSchemaVersion() + 1) + ")");
-  }
+  FDatabase->Sql("INSERT INTO kv_schema_version (version) VALUES (" + std::to_string(CurrentSchemaVersion() + 1) + ")");
   TBusinessServer server;
   std::string message;
-  EXPECT_FALSE(server.Open(file, options, &message));
+  EXPECT_FALSE(server.Open(Address(), options, &message));
   EXPECT_NE(message.find("高于本程序支持的版本"), std::string::npos) << message;
   EXPECT_FALSE(server.IsOpen());
   EXPECT_EQ(server.Call(TSession(), "KV_GetCurrentUser", "").Result, ccDatabase);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, HostMethods, EveryStorage(), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, ServerDatabase, EveryStorage(), StorageName);
 
 }  // namespace

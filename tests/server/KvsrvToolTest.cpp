@@ -10,13 +10,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "server/Schema.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -201,6 +204,82 @@ TEST(KvsrvTool, AnEmptyDatabaseIsAdministeredUpToASuccessfulCall) {
       {"users --db kv.db", "", 0, "", ""},
   };
   RunCases(folder, std::begin(cases), std::end(cases));
+}
+
+// The same administration on PostgreSQL: --pg instead of --db.
+TEST(KvsrvTool, PostgresThroughThePgOption) {
+  TTempFolder folder;
+  TTestDatabase db(skPostgres, folder);
+  if (!db.SkipReason().empty()) GTEST_SKIP() << db.SkipReason();
+  const std::string pg = " --pg \"" + db.Address().Location + "\"";
+  const std::string init = "init" + pg, users = "users" + pg, grant = "grant operator 1004 3" + pg,
+                    call = "call QAVIN_PLUS_GetNextValidDay '<Param sDate=\"2025-10-01\"/>' --user operator" + pg,
+                    both = "users --db kv.db" + pg, list = "call QAVIN_PLUS_LIST '<param FundID=\"1001\" "
+                                                          "BeginDate=\"2025-01-01\" EndDate=\"2025-03-31\"/>' --format csv" + pg;
+  const TToolCase cases[] = {
+      {users.c_str(), "", 1, "", "数据库尚未初始化"},
+      {init.c_str(), "", 0, "已创建数据库：PostgreSQL ", ""},
+      {init.c_str(), "", 0, "数据库已存在", ""},
+      {users.c_str(), "", 0, "operator\t操作员\t有密码", ""},
+      {both.c_str(), "", 2, "", "--db 与 --pg 只能给出其一"},
+      {grant.c_str(), "", 0, "已设置用户 operator 在账套 1004 的权限为 3", ""},
+      {call.c_str(), "", 0, "<z:row l_date='20251009'/>", ""},
+      {list.c_str(), "", 0, "L_ID,L_ZTBH,L_FYLB,L_JSFS,D_JSRQ,L_TXTS,state,VC_LLR,VC_FHR\r\n", ""},
+      {"users --pg 'host=/nonexistent port=1 dbname=none'", "", 1, "", "无法打开业务数据库PostgreSQL dbname=none host=/nonexistent port=1：connection to server"},
+  };
+  RunCases(folder, std::begin(cases), std::end(cases));
+}
+
+// Every row of every data table, sorted, as text.
+std::map<std::string, std::vector<std::vector<std::string>>> Contents(const TTestDatabase& db) {
+  std::map<std::string, std::vector<std::vector<std::string>>> all;
+  for (const std::string& table : DataTables()) {
+    auto rows = db.Rows("SELECT * FROM " + table);
+    std::sort(rows.begin(), rows.end());
+    all[table] = rows;
+  }
+  return all;
+}
+
+TEST(KvsrvTool, MigrateMovesTheDemoFileToPostgresWhole) {
+  TTempFolder folder;
+  TTestDatabase pg(skPostgres, folder);
+  if (!pg.SkipReason().empty()) GTEST_SKIP() << pg.SkipReason();
+  const TTestDatabase file(skSqlite, folder);
+  std::ofstream(folder.File("2027.csv")) << "date,reason\n2027-01-01,元旦\n";
+  const std::string to = " --pg \"" + pg.Address().Location + "\"";
+  const std::string migrate = "migrate --db kv.db" + to;
+  const TToolCase cases[] = {
+      {migrate.c_str(), "", 1, "", "数据库文件不存在：kv.db"},
+      {"init --db kv.db", "", 0, "已创建数据库", ""},
+      // A removed user and a deleted last record: their IDs are never given out again.
+      {"user-add carol 王五 --db kv.db", "", 0, "ID 3", ""},
+      {"user-remove carol --db kv.db", "", 0, "已删除用户 carol", ""},
+      {"call QAVIN_PLUS_Del '<Params ItemID=\"32\"/>' --db kv.db", "", 0, "32", ""},
+      {"import-calendar 2027.csv --db kv.db", "", 0, "2027", ""},
+      {"migrate --db kv.db", "", 2, "", "缺少参数--pg"},
+      {migrate.c_str(), "", 0, "qavin_plus\t31\n", ""},
+      {migrate.c_str(), "", 1, "", "已有数据（users），不能迁移到其中"},
+  };
+  RunCases(folder, std::begin(cases), std::end(cases));
+
+  EXPECT_EQ(Contents(pg), Contents(file));
+  // The servers on both answer alike, and the copy goes on where the file left off.
+  TBusinessServer a, b;
+  ASSERT_TRUE(a.Open(file.Address(), TServerOptions()));
+  ASSERT_TRUE(b.Open(pg.Address(), TServerOptions()));
+  EXPECT_TRUE(b.Login("admin", "tool-pw").Ok) << "password hashes moved";
+  EXPECT_EQ(b.CalendarYears(), a.CalendarYears());
+  const TSession sa = a.OpenTrustedSession("admin").Session, sb = b.OpenTrustedSession("admin").Session;
+  const std::string list = "<param FundID=\"1001,1002,1003,1004,2001,2002\" BeginDate=\"2024-01-01\" EndDate=\"2026-12-31\"/>";
+  const TCallResult la = a.Call(sa, "QAVIN_PLUS_LIST", list), lb = b.Call(sb, "QAVIN_PLUS_LIST", list);
+  ASSERT_EQ(la.Result, 0);
+  EXPECT_EQ(lb.Data, la.Data);
+  const std::string add = "<Param ItemID=\"0\" FundID=\"1004\" Fylb=\"1\" Jsfs=\"3\" Txts=\"5\" sDate=\"2026-06-30\" "
+                          "eDate=\"2026-06-30\" sDay=\"0\" rqms=\"0\" stmpDay=\"\"/>";
+  EXPECT_EQ(b.Call(sb, "QAVIN_PLUS_ADD", add).Result, 33);
+  EXPECT_EQ(a.Call(sa, "QAVIN_PLUS_ADD", add).Result, 33);
+  EXPECT_EQ(b.AddUser("dave", "赵六", ""), 4);
 }
 
 // What a terminal shows of a run: everything written to it, line ends as

@@ -7,19 +7,12 @@
 
 #include "platform/base/Variant.h"
 #include "server/ServerDates.h"
-#include "server/SqliteDb.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
 
-class RecordMethods : public ServerTest {
+class RecordMethods : public ServerStorageTest {
  protected:
-  // Runs SQL on the file through a second connection (what another tool would see).
-  void Sql(const std::string& sql) {
-    TSqliteDb db;
-    db.Open(FFolder.File("kv.db"));
-    db.Exec(sql);
-  }
   TRecordsetPtr View(int id) {
     const TCallResult r = Call(FAlice, "QAVIN_PLUS_VIEW", "<Params ItemID=\"" + std::to_string(id) + "\"/>");
     EXPECT_EQ(r.Result, 0) << r.Message;
@@ -31,7 +24,7 @@ class RecordMethods : public ServerTest {
   }
 };
 
-TEST_F(RecordMethods, ListReplyHasTheRecordLayout) {
+TEST_P(RecordMethods, ListReplyHasTheRecordLayout) {
   Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-06-30"));
   TRecordsetPtr rs = ReadReply(Call(FAlice, "QAVIN_PLUS_LIST", ListRequest("1001")));
   ASSERT_TRUE(rs);
@@ -50,7 +43,7 @@ TEST_F(RecordMethods, ListReplyHasTheRecordLayout) {
   EXPECT_TRUE(rs->Value("VC_FHR").IsNull());
 }
 
-TEST_F(RecordMethods, PeriodicAddOneRequestPerDayAnswersTheLastID) {
+TEST_P(RecordMethods, PeriodicAddOneRequestPerDayAnswersTheLastID) {
   // Days 5 and 月末 of 2021 in the natural-day mode, as the editor sends them.
   const int first = Ok(FAlice, "QAVIN_PLUS_ADD", PeriodicAdd(1001, 1, 2, "2021-01-01", "2021-12-31", 5, 0));
   const int second = Ok(FAlice, "QAVIN_PLUS_ADD", PeriodicAdd(1001, 1, 2, "2021-01-01", "2021-12-31", 31, 0, "1,234"));
@@ -68,7 +61,7 @@ TEST_F(RecordMethods, PeriodicAddOneRequestPerDayAnswersTheLastID) {
   EXPECT_EQ(View(first)->Value("D_JSRQ").AsDateTime(), EncodeDate(2021, 12, 5));
 }
 
-TEST_F(RecordMethods, RepeatedAndOverlappingAddsStoreEachDateOnce) {
+TEST_P(RecordMethods, RepeatedAndOverlappingAddsStoreEachDateOnce) {
   const std::string request = PeriodicAdd(1001, 2, 2, "2024-01-01", "2024-03-31", 29, 0);
   const int id = Ok(FAlice, "QAVIN_PLUS_ADD", request);
   EXPECT_EQ(Ok(FAlice, "QAVIN_PLUS_ADD", request), id);
@@ -87,13 +80,13 @@ TEST_F(RecordMethods, RepeatedAndOverlappingAddsStoreEachDateOnce) {
   EXPECT_NE(Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 99, 3, "2025-02-05")), moved);
 }
 
-TEST_F(RecordMethods, AddWithoutDerivedDateAnswersZero) {
+TEST_P(RecordMethods, AddWithoutDerivedDateAnswersZero) {
   EXPECT_EQ(Call(FAlice, "QAVIN_PLUS_ADD", PeriodicAdd(1001, 1, 2, "2025-02-01", "2025-02-27", 31, 0)).Result, 0);
   EXPECT_EQ(Call(FAlice, "QAVIN_PLUS_ADD", PeriodicAdd(1001, 1, 1, "2025-01-01", "2025-02-28", 30, 0)).Result, 0);
   EXPECT_EQ(RecordCount(), 0);
 }
 
-TEST_F(RecordMethods, SingleDateIgnoresDaysAndModeAndTakesCompactDates) {
+TEST_P(RecordMethods, SingleDateIgnoresDaysAndModeAndTakesCompactDates) {
   // A one-off entry made after checking days and a mode under a periodic method.
   const std::string request =
       "<Param ItemID=\"0\" FundID=\"1001\" Fylb=\"99\" Jsfs=\"99\" Txts=\"7\" sDate=\"20250705\" "
@@ -106,7 +99,7 @@ TEST_F(RecordMethods, SingleDateIgnoresDaysAndModeAndTakesCompactDates) {
   EXPECT_EQ(rs->Value("L_TXTS").AsInteger(), 7);
 }
 
-TEST_F(RecordMethods, ListFiltersByAccountSetsAndPeriodInOrder) {
+TEST_P(RecordMethods, ListFiltersByAccountSetsAndPeriodInOrder) {
   Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1002, 2, 3, "2025-03-01"));
   Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 2, 3, "2025-01-01"));
   Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-12-31"));
@@ -124,7 +117,7 @@ TEST_F(RecordMethods, ListFiltersByAccountSetsAndPeriodInOrder) {
   EXPECT_TRUE(ColumnTexts(Call(FBob, "QAVIN_PLUS_LIST", ListRequest("1002")), "L_ID").empty());
 }
 
-TEST_F(RecordMethods, EditChangesReminderAndDateAndMarksVerifiedRecordsModified) {
+TEST_P(RecordMethods, EditChangesReminderAndDateAndMarksVerifiedRecordsModified) {
   const int id = Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-06-30"));
   const int verified = Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-09-30"));
   Sql("UPDATE qavin_plus SET state = 1, VC_FHR = '99' WHERE L_ID = " + std::to_string(verified));
@@ -141,7 +134,7 @@ TEST_F(RecordMethods, EditChangesReminderAndDateAndMarksVerifiedRecordsModified)
   EXPECT_TRUE(rs->Value("VC_FHR").IsNull());
 }
 
-TEST_F(RecordMethods, EditRefusalsLeaveTheRecord) {
+TEST_P(RecordMethods, EditRefusalsLeaveTheRecord) {
   const int id = Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-06-30"));
   Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-09-30"));
   struct {
@@ -168,7 +161,7 @@ TEST_F(RecordMethods, EditRefusalsLeaveTheRecord) {
   EXPECT_EQ(View(id)->Value("D_JSRQ").AsDateTime(), EncodeDate(2025, 6, 30));
 }
 
-TEST_F(RecordMethods, DeleteRemovesOnce) {
+TEST_P(RecordMethods, DeleteRemovesOnce) {
   const int id = Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-06-30"));
   const std::string request = "<Params ItemID=\"" + std::to_string(id) + "\"/>";
   EXPECT_EQ(Ok(FAlice, "QAVIN_PLUS_Del", request), id);
@@ -180,7 +173,7 @@ TEST_F(RecordMethods, DeleteRemovesOnce) {
   EXPECT_GT(Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-06-30")), id);
 }
 
-TEST_F(RecordMethods, ChecksCountRecordsAndBusinessDataInThePeriod) {
+TEST_P(RecordMethods, ChecksCountRecordsAndBusinessDataInThePeriod) {
   Ok(FAlice, "QAVIN_PLUS_ADD", PeriodicAdd(1001, 1, 2, "2025-01-01", "2025-06-30", 15, 0));
   FServer.AddBusinessData(1001, 2, DayOf(2025, 3, 10), "计提", "100.00");
   FServer.AddBusinessData(1001, 2, DayOf(2025, 4, 10), "支付", "300.00");
@@ -202,7 +195,7 @@ TEST_F(RecordMethods, ChecksCountRecordsAndBusinessDataInThePeriod) {
             V{"0"});
 }
 
-TEST_F(RecordMethods, BusinessDataBlocksNewSettlementDaysInItsPeriod) {
+TEST_P(RecordMethods, BusinessDataBlocksNewSettlementDaysInItsPeriod) {
   FServer.AddBusinessData(1001, 1, DayOf(2025, 3, 10), "计提", "100.00");
   const TCallResult r = Call(FAlice, "QAVIN_PLUS_ADD", PeriodicAdd(1001, 1, 2, "2025-01-01", "2025-12-31", 15, 0));
   EXPECT_EQ(r.Result, ccConflict);
@@ -215,7 +208,7 @@ TEST_F(RecordMethods, BusinessDataBlocksNewSettlementDaysInItsPeriod) {
   Ok(FAlice, "QAVIN_PLUS_ADD", PeriodicAdd(1002, 1, 2, "2025-01-01", "2025-12-31", 15, 0));
 }
 
-TEST_F(RecordMethods, AccountSetNamesOfVisibleSetsInRequestOrder) {
+TEST_P(RecordMethods, AccountSetNamesOfVisibleSetsInRequestOrder) {
   const TCallResult r = Call(FAlice, "GetZTMC_List_Trade", "<param ZTBH=\"1002,1001,4711\"/>");
   ASSERT_EQ(r.Result, 0) << r.Message;
   EXPECT_EQ(ColumnTexts(r, "vc_name"), (std::vector<std::string>{"债券基金", "示例基金"}));
@@ -230,7 +223,7 @@ struct TRightsCase {
   const char* Message;  // expected message, or null for any
 };
 
-TEST_F(RecordMethods, ChangesNeedTheRightsOfTheStoredAccountSet) {
+TEST_P(RecordMethods, ChangesNeedTheRightsOfTheStoredAccountSet) {
   const int id = Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1001, 1, 3, "2025-06-30"));
   const int id2 = Ok(FAlice, "QAVIN_PLUS_ADD", SingleAdd(1002, 1, 3, "2025-06-30"));
   const TRightsCase cases[] = {
@@ -270,5 +263,7 @@ TEST_F(RecordMethods, ChangesNeedTheRightsOfTheStoredAccountSet) {
   // Bob sees 1001 and may read its record.
   EXPECT_EQ(Call(FBob, "QAVIN_PLUS_VIEW", "<Params ItemID=\"" + std::to_string(id) + "\"/>").Result, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, RecordMethods, EveryStorage(), StorageName);
 
 }  // namespace

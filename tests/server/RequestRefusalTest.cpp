@@ -3,10 +3,10 @@
 // refused or kept as plain data, never run.
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "server/Request.h"
-#include "server/SqliteDb.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -93,10 +93,13 @@ const TBadCase kBadCases[] = {
 
 void PrintTo(const TBadCase& c, std::ostream* os) { *os << c.Name; }
 
-class BadRequest : public ServerTest, public ::testing::WithParamInterface<TBadCase> {};
+class BadRequest : public ServerTest, public ::testing::WithParamInterface<std::tuple<TStorageKind, TBadCase>> {
+ protected:
+  TStorageKind Storage() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(BadRequest, IsRefusedWithAMessageAndStoresNothing) {
-  const TBadCase& c = GetParam();
+  const TBadCase& c = std::get<1>(GetParam());
   const TCallResult r = Call(FAlice, c.Method, c.Request);
   EXPECT_EQ(r.Result, c.Code);
   EXPECT_NE(r.Message.find(c.Message), std::string::npos) << r.Message;
@@ -104,8 +107,11 @@ TEST_P(BadRequest, IsRefusedWithAMessageAndStoresNothing) {
   EXPECT_EQ(RecordCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, BadRequest, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<TBadCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Server, BadRequest, ::testing::Combine(EveryStorage(), ::testing::ValuesIn(kBadCases)),
+                         [](const ::testing::TestParamInfo<BadRequest::ParamType>& i) {
+                           return std::string(std::get<1>(i.param).Name) +
+                                  (std::get<0>(i.param) == skSqlite ? "_Sqlite" : "_Postgres");
+                         });
 
 TEST(ReminderDays, AcceptsTheNumericEditsForms) {
   const std::pair<const char*, int> ok[] = {{"0", 0}, {"5", 5}, {" 42 ", 42}, {"1,234", 1234}, {"9,999", 9999}, {"9999", 9999}};
@@ -164,19 +170,14 @@ std::vector<std::pair<std::string, std::string>> Attributes(const std::string& r
   return out;
 }
 
-int TableCount(const std::string& file) {
-  TSqliteDb db;
-  db.Open(file);
-  TSqliteStmt q(db, "SELECT COUNT(*) FROM sqlite_master");
-  return q.Step() ? q.Int(0) : -1;
-}
+using Injection = ServerStorageTest;
 
-TEST_F(ServerTest, InjectedTextInEveryAttributeIsRefusedOrKeptAsData) {
+TEST_P(Injection, InjectedTextInEveryAttributeIsRefusedOrKeptAsData) {
   Ok(FAlice, "QAVIN_PLUS_ADD", kSingle);  // ID 1: viewed and edited
   Ok(FAlice, "QAVIN_PLUS_ADD",  // ID 2: deleted by the base delete request
      "<Param ItemID=\"0\" FundID=\"1001\" Fylb=\"2\" Jsfs=\"3\" Txts=\"5\" sDate=\"2025-07-31\" "
      "eDate=\"2025-07-31\" sDay=\"0\"  rqms=\"0\" stmpDay=\"\" />");
-  const int tables = TableCount(FFolder.File("kv.db"));
+  const std::vector<std::string> tables = FDatabase->Tables();
   // Attributes whose text the server takes as it is (names, ignored fields).
   const std::map<std::string, std::string> plain = {
       {"KV_GetDictionary Name", "未知的字典"}, {"KV_GetBookList BookType", ""}, {"KV_GetFormGrant FormName", ""}};
@@ -203,12 +204,12 @@ TEST_F(ServerTest, InjectedTextInEveryAttributeIsRefusedOrKeptAsData) {
     }
   }
   EXPECT_GT(tried, 150);
-  EXPECT_EQ(TableCount(FFolder.File("kv.db")), tables);
+  EXPECT_EQ(FDatabase->Tables(), tables);
   EXPECT_EQ(RecordCount(), 4);  // the single date plus the base add's three months
   EXPECT_EQ(FServer.Users().size(), 2u);
 }
 
-TEST_F(ServerTest, NamesWithQuotesAndMarkupComeBackAsStored) {
+TEST_P(Injection, NamesWithQuotesAndMarkupComeBackAsStored) {
   const std::string fund = "O'Brien \"基金\"; DROP TABLE account_sets; -- <b>&amp;</b>";
   const std::string user = "Robert'); DROP TABLE users;-- <李>";
   FServer.AddAccountSet(3001, fund, {"基金账套"});
@@ -223,5 +224,7 @@ TEST_F(ServerTest, NamesWithQuotesAndMarkupComeBackAsStored) {
   ASSERT_TRUE(login.Ok);
   EXPECT_EQ(login.Session.UserName, user);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Injection, EveryStorage(), StorageName);
 
 }  // namespace

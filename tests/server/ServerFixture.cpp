@@ -1,23 +1,8 @@
 // Fixture and reply helpers of the server tests.
 #include "tests/server/ServerFixture.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "platform/base/Variant.h"
 #include "platform/data/XmlRecordset.h"
-
-TTempFolder::TTempFolder() {
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvsrv-test-XXXXXX";
-  if (mkdtemp(pattern.data())) FPath = pattern;
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code ec;
-  if (!FPath.empty()) std::filesystem::remove_all(FPath, ec);
-}
 
 TRecordsetPtr ReadReply(const TCallResult& r) {
   std::string reason;
@@ -42,12 +27,18 @@ std::vector<std::string> ColumnTexts(const TCallResult& r, const char* column) {
   return out;
 }
 
-void ServerTest::SetUp() {
-  ASSERT_FALSE(FFolder.Path().empty());
+TServerOptions ServerTest::Options() {
   TServerOptions options;
   options.SeedDemoData = false;
+  return options;
+}
+
+void ServerTest::SetUp() {
+  ASSERT_FALSE(FFolder.Path().empty());
+  FDatabase = std::make_unique<TTestDatabase>(Storage(), FFolder);
+  if (!FDatabase->SkipReason().empty()) GTEST_SKIP() << FDatabase->SkipReason();
   std::string message;
-  ASSERT_TRUE(FServer.Open(FFolder.File("kv.db"), options, &message)) << message;
+  ASSERT_TRUE(FServer.Open(FDatabase->Address(), Options(), &message)) << message;
   FServer.AddAccountSet(1001, "示例基金", {"基金账套"});
   FServer.AddAccountSet(1002, "债券基金", {"基金账套"});
   FServer.AddAccountSet(2001, "资管计划", {"管理账套"});

@@ -1,7 +1,9 @@
-// Shared fixture of the server tests: a fresh database file in a private
-// temporary folder, two users with known rights, and helpers that call the
-// server and read its replies back with the platform's XML reader, as the
-// client does.
+// Shared fixture of the server tests: a fresh database (an SQLite file in a
+// private temporary folder, or a PostgreSQL schema of its own), two users
+// with known rights, and helpers that call the server and read its replies
+// back with the platform's XML reader, as the client does. ServerTest works
+// on SQLite; a suite of ServerStorageTest instantiated with EveryStorage()
+// runs every test on both.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,18 +13,7 @@
 
 #include "platform/data/Recordset.h"
 #include "server/BusinessServer.h"
-
-// A folder under $TMPDIR that is removed with the object.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  const std::string& Path() const { return FPath; }
-  std::string File(const std::string& name) const { return FPath + "/" + name; }
-
- private:
-  std::string FPath;
-};
+#include "tests/server/support/TestStorage.h"
 
 // The reply's recordset; fails the test when the text does not read back.
 TRecordsetPtr ReadReply(const TCallResult& r);
@@ -34,8 +25,15 @@ std::vector<std::string> ColumnTexts(const TCallResult& r, const char* column);
 // look only. bob: 1001 look only. No demo data; the shipped calendar.
 class ServerTest : public ::testing::Test {
  protected:
+  // The storage the test runs on.
+  virtual TStorageKind Storage() const { return skSqlite; }
+  // Skips the test when its storage is not there.
   void SetUp() override;
   void TearDown() override;
+  // Options for opening the test's database (no demo data).
+  static TServerOptions Options();
+  // Runs SQL on the database through a connection of its own (what another tool would see).
+  void Sql(const std::string& sql) { FDatabase->Sql(sql); }
 
   TCallResult Call(const TSession& s, const std::string& method, const std::string& request) {
     return FServer.Call(s, method, request);
@@ -53,8 +51,29 @@ class ServerTest : public ::testing::Test {
   std::vector<std::string> Dates(int fund, int fylb);
   int RecordCount();  // all records, as alice sees them (1001, 1002, 2001)
 
-  TTempFolder FFolder;
+  TTempFolder FFolder;  // holds the SQLite file kv.db
+  std::unique_ptr<TTestDatabase> FDatabase;
   TBusinessServer FServer;
   TSession FAlice;
   TSession FBob;
+};
+
+// ServerTest on the storage of the row: INSTANTIATE_TEST_SUITE_P(Storage, Suite, EveryStorage(), StorageName).
+class ServerStorageTest : public ServerTest, public ::testing::WithParamInterface<TStorageKind> {
+ protected:
+  TStorageKind Storage() const override { return GetParam(); }
+};
+
+// A fresh database of the row's storage, not yet opened: for tests of
+// opening, creating and migrating a database.
+class ServerDatabase : public ::testing::TestWithParam<TStorageKind> {
+ protected:
+  void SetUp() override {
+    FDatabase = std::make_unique<TTestDatabase>(GetParam(), FFolder);
+    if (!FDatabase->SkipReason().empty()) GTEST_SKIP() << FDatabase->SkipReason();
+  }
+  const TStorageAddress& Address() const { return FDatabase->Address(); }
+
+  TTempFolder FFolder;
+  std::unique_ptr<TTestDatabase> FDatabase;
 };

@@ -152,6 +152,13 @@ TColor TRasterCanvas::DevicePixel(int X, int Y) const {
   return RGB(channel((p >> 16) & 0xFF), channel((p >> 8) & 0xFF), channel(p & 0xFF));
 }
 
+const unsigned char* TRasterCanvas::DeviceData() const {
+  cairo_surface_flush(FSurface);
+  return cairo_image_surface_get_data(FSurface);
+}
+
+int TRasterCanvas::DeviceStride() const { return cairo_image_surface_get_stride(FSurface); }
+
 void TRasterCanvas::SavePng(const std::string& Path) const {
   cairo_surface_flush(FSurface);
   const cairo_status_t status = cairo_surface_write_to_png(FSurface, Path.c_str());

@@ -46,6 +46,10 @@ class TRasterCanvas : public TCanvas {
   TColor PixelAt(int X, int Y) const { return DevicePixel(X * FScale, Y * FScale); }
   // Writes the device pixels to a PNG file; Exception "Cannot write …" when it fails.
   void SavePng(const std::string& Path) const;
+  // The device pixels with all drawing done, for a screen to show: rows of
+  // DeviceStride() bytes, each pixel a native-endian 0xAARRGGBB word (opaque).
+  const unsigned char* DeviceData() const;
+  int DeviceStride() const;
 
  protected:
   void DoFillRect(const TRect& R) override;

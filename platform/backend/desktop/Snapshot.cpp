@@ -1,4 +1,4 @@
-// Snapshots of controls and the window frame they get (see Snapshot.h).
+// Snapshots of controls and screens, and the window frame forms get (see Snapshot.h).
 #include "platform/backend/desktop/Snapshot.h"
 
 #include <cstdlib>
@@ -10,6 +10,8 @@
 #include "platform/controls/Looks.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/WinControl.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -89,6 +91,27 @@ std::string FileNameOf(const std::string& name) {
   return out;
 }
 
+// Paints Control with its top-left at At: a top-level form with its frame
+// when Framed, the client area cut to its place.
+void PaintPlaced(TRasterCanvas* Canvas, TControl* Control, TPoint At, bool Framed) {
+  auto* form = dynamic_cast<TCustomForm*>(Control);
+  const bool top = form != nullptr && form->Parent() == nullptr;
+  const TRect client = top ? form->ClientRect() : Rect(0, 0, Control->Width(), Control->Height());
+  const TPoint saved = Canvas->Origin();
+  Canvas->SetOrigin(Point(saved.X + At.X, saved.Y + At.Y));
+  TPoint inside;
+  if (top && Framed) {
+    const TRect frame = Backend()->FormFrame(form->BorderStyle());
+    DrawWindowFrame(Canvas, form, frame);
+    inside = Point(frame.Left, frame.Top);
+  }
+  Canvas->SaveClip();
+  Canvas->IntersectClipRect(Bounds(inside.X, inside.Y, client.Width(), client.Height()));
+  Control->PaintTo(Canvas, inside.X, inside.Y);
+  Canvas->RestoreClip();
+  Canvas->SetOrigin(saved);
+}
+
 }  // namespace
 
 std::unique_ptr<TRasterCanvas> RenderControl(TControl* Control, const TSnapshotOptions& Options) {
@@ -96,22 +119,27 @@ std::unique_ptr<TRasterCanvas> RenderControl(TControl* Control, const TSnapshotO
   std::optional<TFontMetricsScope> metrics;
   if (Options.InstallMetrics) metrics.emplace(Options.Fonts);
   auto* form = dynamic_cast<TCustomForm*>(Control);
-  const bool framed = form != nullptr && form->Parent() == nullptr;
-  const TRect frame = framed ? Backend()->FormFrame(form->BorderStyle()) : TRect{};
-  const TRect client = framed ? form->ClientRect() : Rect(0, 0, Control->Width(), Control->Height());
-  TPoint at;
-  std::unique_ptr<TRasterCanvas> canvas;
-  if (framed && Options.WindowFrame) {
-    canvas = std::make_unique<TRasterCanvas>(form->Width(), form->Height(), Options.Scale, Options.Fonts);
-    DrawWindowFrame(canvas.get(), form, frame);
-    at = Point(frame.Left, frame.Top);
-  } else {
-    canvas = std::make_unique<TRasterCanvas>(client.Width(), client.Height(), Options.Scale, Options.Fonts);
+  const bool framed = form != nullptr && form->Parent() == nullptr && Options.WindowFrame;
+  const TRect client = form != nullptr && form->Parent() == nullptr ? form->ClientRect()
+                                                                  : Rect(0, 0, Control->Width(), Control->Height());
+  auto canvas = framed ? std::make_unique<TRasterCanvas>(form->Width(), form->Height(), Options.Scale, Options.Fonts)
+                       : std::make_unique<TRasterCanvas>(client.Width(), client.Height(), Options.Scale, Options.Fonts);
+  PaintPlaced(canvas.get(), Control, Point(0, 0), framed);
+  return canvas;
+}
+
+std::unique_ptr<TRasterCanvas> RenderScreen(const TRect& Area, const TSnapshotOptions& Options) {
+  std::optional<TFontMetricsScope> metrics;
+  if (Options.InstallMetrics) metrics.emplace(Options.Fonts);
+  auto canvas = std::make_unique<TRasterCanvas>(Area.Width(), Area.Height(), Options.Scale, Options.Fonts, clAppWorkSpace);
+  const std::vector<HWND> windows = GetChildWindows(0);
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    TWinControl* c = FindControl(*it);
+    if (c == nullptr || c->Parent() != nullptr || !IsWindowVisible(*it)) continue;
+    auto* form = dynamic_cast<TCustomForm*>(c);
+    const TPoint at = form != nullptr && Options.WindowFrame ? Point(c->Left(), c->Top()) : c->ClientToScreen(Point(0, 0));
+    PaintPlaced(canvas.get(), c, Point(at.X - Area.Left, at.Y - Area.Top), Options.WindowFrame);
   }
-  canvas->SaveClip();
-  canvas->IntersectClipRect(Bounds(at.X, at.Y, client.Width(), client.Height()));
-  Control->PaintTo(canvas.get(), at.X, at.Y);
-  canvas->RestoreClip();
   return canvas;
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Geometry.h"
+
 class TControl;
 class TPangoFontMetrics;
 class TRasterCanvas;
@@ -31,6 +33,11 @@ struct TSnapshotOptions {
 // The control painted on a new canvas: a top-level form with its frame as
 // Options say, anything else at its own size. Null control: an empty canvas.
 std::unique_ptr<TRasterCanvas> RenderControl(TControl* Control, const TSnapshotOptions& Options = {});
+// The shown top-level windows (forms, drop-down lists, menus) as a screen
+// shows them over Area (screen coordinates): on the desktop's colour, back
+// to front, each at its place, forms with their frame as Options say, so a
+// list or menu that passes its form shows where it passes.
+std::unique_ptr<TRasterCanvas> RenderScreen(const TRect& Area, const TSnapshotOptions& Options = {});
 // RenderControl written to PngPath; Exception "Cannot write …" when it cannot be.
 void SnapshotControl(TControl* Control, const std::string& PngPath, const TSnapshotOptions& Options = {});
 // When KV_SNAPSHOT_DIR is set: SnapshotControl to that folder (made when

@@ -34,17 +34,7 @@ void THeadlessBackend::ModalLoopStarted(TCustomForm* Form) {
   }
 }
 
-TRect THeadlessBackend::FormFrame(TFormBorderStyle BorderStyle) const {
-  switch (BorderStyle) {
-    case bsNone: return Rect(0, 0, 0, 0);
-    case bsSingle:
-    case bsDialog: return Rect(3, 3 + 19, 3, 3);
-    case bsSizeable: return Rect(4, 4 + 19, 4, 4);
-    case bsToolWindow: return Rect(3, 3 + 15, 3, 3);
-    case bsSizeToolWin: return Rect(4, 4 + 15, 4, 4);
-  }
-  return Rect(0, 0, 0, 0);
-}
+TRect THeadlessBackend::FormFrame(TFormBorderStyle BorderStyle) const { return ClassicFormFrame(BorderStyle); }
 
 // --- THeadlessServices -----------------------------------------------------------------
 
@@ -130,6 +120,10 @@ bool MouseUp(TControl* Control, TMouseButton Button, TShiftState Shift, int X, i
 
 bool MouseMove(TControl* Control, TShiftState Shift, int X, int Y) {
   return mouse(Control, X, Y, [&](HWND w, TPoint p) { return InputSynthesis::MouseMove(w, p, Shift); });
+}
+
+bool MouseWheel(TControl* Control, int Delta, TShiftState Shift, int X, int Y) {
+  return mouse(Control, X, Y, [&](HWND w, TPoint p) { return InputSynthesis::MouseWheel(w, p, Delta, Shift); });
 }
 
 bool Click(TControl* Control, int X, int Y, TShiftState Shift, TMouseButton Button) {

@@ -11,9 +11,8 @@
 //    error shown, the grid's question).
 //  - Popped-up menus show in a menu window; the window news of the window
 //    table are recorded, in order.
-//  - Forms have fixed frames (border 3 and caption 19 pixels for single and
-//    dialog borders, 4 and 19 for sizeable ones, 3 and 15 for tool windows,
-//    none for bsNone) on a 1024 × 768 screen.
+//  - Forms have the classic frames (ClassicFormFrame in Backend.h) on a
+//    1024 × 768 screen.
 //
 // The functions in namespace Headless inject input the way a user gives it,
 // through the input synthesis a desktop backend uses for native input
@@ -106,6 +105,7 @@ class THeadlessBackend : public TBackend {
   TRect ScreenRect() const override { return Rect(0, 0, 1024, 768); }
   TRect FormFrame(TFormBorderStyle BorderStyle) const override;
   void InvalidateControl(TControl*) override { ++FInvalidations; }
+  void UpdateControl(TControl*) override { ++FUpdates; }
   TBackendServices& Services() override { return FServices; }
 
   // The window news, recorded in order.
@@ -140,6 +140,8 @@ class THeadlessBackend : public TBackend {
   void ClearMessageBoxAnswers() { FServices.ClearMessageBoxAnswers(); }
   const std::vector<TCursor>& CursorHistory() const { return FServices.CursorHistory(); }
   int Invalidations() const { return FInvalidations; }
+  // How many times a control asked to be painted at once (Update).
+  int Updates() const { return FUpdates; }
 
  private:
   void Notice(HWND hWnd, TWindowChange Change) { FNotices.push_back(TWindowNotice{hWnd, Change}); }
@@ -148,6 +150,7 @@ class THeadlessBackend : public TBackend {
   TModalHook FHook;
   int FModalCount = 0;
   int FInvalidations = 0;
+  int FUpdates = 0;
   std::vector<TWindowNotice> FNotices;
   std::atomic<int> FWakes{0};
 };
@@ -200,6 +203,9 @@ namespace Headless {
 bool MouseDown(TControl* Control, TMouseButton Button, TShiftState Shift, int X, int Y);
 bool MouseUp(TControl* Control, TMouseButton Button, TShiftState Shift, int X, int Y);
 bool MouseMove(TControl* Control, TShiftState Shift, int X, int Y);
+// The wheel turns by Delta (120 a notch) with the mouse at (X, Y) of Control
+// (see InputSynthesis::MouseWheel for where it goes).
+bool MouseWheel(TControl* Control, int Delta, TShiftState Shift, int X, int Y);
 // Down and up at (X, Y).
 bool Click(TControl* Control, int X, int Y, TShiftState Shift = {}, TMouseButton Button = mbLeft);
 // Down and up at the centre of the control.

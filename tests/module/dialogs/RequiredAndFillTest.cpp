@@ -2,6 +2,7 @@
 // are passed over, which label names the control) and the fill from a
 // recordset (what each class takes from a field), with rows that another
 // control class adds to both tables.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -289,6 +290,12 @@ TEST_F(DialogTest, AnotherClassAddsItsRowsWhereItSaysWhileItsRegistrationLives) 
   PlaceLabel(*this, Dialog.get(), 20, 44, 15, "＊外来");
   Dialog->Show();
   EXPECT_TRUE(Dialog->CheckRequired({combo})) << "an unknown class is never empty";
+  // The module's own control classes may have rows already: positions count from the anchors.
+  const std::size_t rows = TBaseDialogForm::RequiredTable().Classes().size();
+  auto before = [](const std::vector<const TClassInfo*>& Classes, const TClassInfo* Anchor) {
+    const auto at = std::find(Classes.begin(), Classes.end(), Anchor);
+    return at == Classes.begin() || at == Classes.end() ? nullptr : *(at - 1);
+  };
   {
     TControlClassRow<TBaseDialogForm::TEmptyTest> required(TBaseDialogForm::RequiredTable(),
                                                            TForeignCombo::StaticClassInfo(), &ForeignEmpty,
@@ -296,9 +303,11 @@ TEST_F(DialogTest, AnotherClassAddsItsRowsWhereItSaysWhileItsRegistrationLives) 
     TControlClassRow<TBaseDialogForm::TFillAction> fill(TBaseDialogForm::FillTable(), TForeignCombo::StaticClassInfo(),
                                                         &ForeignFill, TkvCustomComboBox::StaticClassInfo());
     const auto classes = TBaseDialogForm::RequiredTable().Classes();
-    ASSERT_EQ(classes.size(), 7u);
-    EXPECT_EQ(classes[2], TForeignCombo::StaticClassInfo()) << "after the host combos, before the numeric edit";
-    EXPECT_EQ(TBaseDialogForm::FillTable().Classes()[1], TForeignCombo::StaticClassInfo())
+    ASSERT_EQ(classes.size(), rows + 1);
+    EXPECT_EQ(before(classes, TCurrencyEdit::StaticClassInfo()), TForeignCombo::StaticClassInfo())
+        << "after the host combos, before the numeric edit";
+    EXPECT_EQ(before(TBaseDialogForm::FillTable().Classes(), TkvCustomComboBox::StaticClassInfo()),
+              TForeignCombo::StaticClassInfo())
         << "after the value combo, before the host combos";
 
     EXPECT_FALSE(Dialog->CheckRequired({combo}));
@@ -306,7 +315,7 @@ TEST_F(DialogTest, AnotherClassAddsItsRowsWhereItSaysWhileItsRegistrationLives) 
     Dialog->FillControls(OneRecord().get(), {combo}, {"L_INT"});
     EXPECT_EQ(combo->Text(), "=42");
   }
-  EXPECT_EQ(TBaseDialogForm::RequiredTable().Classes().size(), 6u) << "the rows go with the registration";
+  EXPECT_EQ(TBaseDialogForm::RequiredTable().Classes().size(), rows) << "the rows go with the registration";
   combo->SetText("");
   EXPECT_TRUE(Dialog->CheckRequired({combo}));
 }

@@ -105,4 +105,28 @@ TEST(Filter, RowsAddedLaterAreFilteredToo) {
   EXPECT_EQ(Ids(*rs), (std::vector<int>{7, 9}));
 }
 
+// A bracketed byte in a "like" pattern is that byte itself, so text that
+// holds the wildcards can be searched for as it is.
+TEST(Filter, BracketsMakeWildcardsLiteralInLike) {
+  auto rs = FeeRecordset();
+  rs->AddRow({9, 3, 1, Null(), "50%", Null(), "R9"});
+  rs->AddRow({10, 3, 1, Null(), "a*b", Null(), "R10"});
+  rs->AddRow({11, 3, 1, Null(), "[x]", Null(), "R11"});
+  const struct {
+    const char* Criteria;
+    std::vector<int> Expected;
+  } cases[] = {
+      {"VC_LLR like '%[%]%'", {9}},
+      {"VC_LLR like '%[*]%'", {10}},
+      {"VC_LLR like 'a*d'", {2}},  // unescaped, the star still stands for anything
+      {"VC_LLR like '[[]x]'", {11}},
+      {"VC_LLR like '[a]b%'", {1, 2}},
+      {"VC_LLR like '%[x]%'", {8, 11}},  // a bracketed letter is that letter
+  };
+  for (const auto& c : cases) {
+    rs->SetFilter(c.Criteria);
+    EXPECT_EQ(Ids(*rs), c.Expected) << c.Criteria;
+  }
+}
+
 }  // namespace

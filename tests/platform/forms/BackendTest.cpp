@@ -1,7 +1,8 @@
 // The window-level contract with the backend: what a form's life tells it
 // (one row per step, the notifications in order), what a newly installed
-// backend learns of the windows that exist, and a backend blocked in its
-// native wait woken by a post from another thread.
+// backend learns of the windows that exist, a backend blocked in its
+// native wait woken by a post from another thread, and a backend with text
+// input and painting of its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "platform/backend/headless/Headless.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/win/Messages.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 
@@ -176,3 +178,36 @@ TEST(BackendTest, APostFromAnotherThreadWakesABackendBlockedInItsWait) {
 }
 
 }  // namespace
+
+// A backend with native text input and painting of its own.
+class TTypingBackend : public THeadlessBackend {
+ public:
+  bool DeliversText() const override { return true; }
+};
+
+TEST(BackendTest, ABackendThatDeliversTextTakesPrintableCharactersFromTheTranslationAndGetsUpdates) {
+  Headless::Reset();
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->Show();
+  auto typed = [&](WORD Key, TShiftState Shift) {
+    std::vector<UINT> chars;
+    auto record = [&](TMsg& Msg, bool&) {
+      if (Msg.message == WM_CHAR) chars.push_back(static_cast<UINT>(Msg.wParam));
+    };
+    Application()->SetOnMessage(TMessageEvent::Of(record));
+    Headless::PressKey(Key, Shift);
+    Application()->SetOnMessage(TMessageEvent());
+    return chars;
+  };
+  EXPECT_EQ(typed('A', {}), std::vector<UINT>{'a'});
+  SetBackend(std::make_unique<TTypingBackend>());
+  EXPECT_EQ(typed('A', {}), std::vector<UINT>{}) << "the backend's text input types it";
+  EXPECT_EQ(typed('A', {ssCtrl}), std::vector<UINT>{1}) << "a control character is still the translation's";
+  EXPECT_EQ(typed(VK_RETURN, {}), std::vector<UINT>{13});
+  form->Update();
+  EXPECT_EQ(HeadlessBackend()->Updates(), 1) << "painting at once is the backend's";
+  SetBackend(nullptr);
+  EXPECT_EQ(typed('A', {}), std::vector<UINT>{'a'}) << "the default backend translates again";
+  form.reset();
+  Headless::Reset();
+}

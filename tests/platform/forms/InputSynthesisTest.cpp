@@ -2,7 +2,8 @@
 // a point of a top-level window reaches the window under it (a disabled
 // child leaves it to its parent, the capture takes it from anywhere), a
 // press on an inactive form activates it, input to a disabled form is
-// dropped, and a user's move or resize becomes a change of the control.
+// dropped, the wheel goes where keys go, and a user's move or resize becomes
+// a change of the control.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "TestControls.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/InputSynthesis.h"
 #include "platform/forms/Screen.h"
 #include "platform/win/Input.h"
@@ -104,6 +106,40 @@ TEST_F(InputSynthesisTest, APressActivatesAnInactiveFormAndADisabledOneTakesNoth
   EXPECT_FALSE(InputSynthesis::KeyDown(VK_RETURN, {})) << "the disabled form keeps the keyboard but takes no keys";
   EXPECT_TRUE(Log.empty());
   EXPECT_GE(GetKeyState(VK_LBUTTON), 0) << "nothing was pressed";
+}
+
+TEST_F(InputSynthesisTest, TheWheelGoesToTheCaptureElseTheFocusElseTheWindowUnderTheMouse) {
+  struct TWheel {
+    HWND Window;
+    WPARAM WParam;
+    LPARAM LParam;
+  };
+  std::vector<TWheel> seen;
+  auto record = [&](TMsg& Msg, bool&) {
+    if (Msg.message == WM_MOUSEWHEEL) seen.push_back({Msg.hwnd, Msg.wParam, Msg.lParam});
+  };
+  Application()->SetOnMessage(TMessageEvent::Of(record));
+  const TPoint at = Point(250, 150);  // on the form itself, away from every child
+  const TPoint screen = F->ClientToScreen(at);
+  SetFocus(0);
+  ASSERT_TRUE(InputSynthesis::MouseWheel(F->Handle(), at, -120, {ssCtrl}));
+  Button->SetFocus();
+  ASSERT_TRUE(InputSynthesis::MouseWheel(F->Handle(), at, 240, {}));
+  SetCapture(Panel->Handle());
+  ASSERT_TRUE(InputSynthesis::MouseWheel(F->Handle(), at, 120, {ssShift}));
+  ReleaseCapture();
+  F->SetEnabled(false);
+  EXPECT_FALSE(InputSynthesis::MouseWheel(F->Handle(), at, 120, {})) << "a disabled form takes no wheel";
+  Application()->SetOnMessage(TMessageEvent());
+  ASSERT_EQ(seen.size(), 3u);
+  const LPARAM point = MAKELPARAM(static_cast<WORD>(screen.X), static_cast<WORD>(screen.Y));
+  EXPECT_EQ(seen[0].Window, F->Handle()) << "no focus: the window under the mouse";
+  EXPECT_EQ(seen[0].WParam, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-120)));
+  EXPECT_EQ(seen[1].Window, Button->Handle()) << "the focus, wherever the mouse is";
+  EXPECT_EQ(seen[1].WParam, MAKEWPARAM(0, 240));
+  EXPECT_EQ(seen[2].Window, Panel->Handle()) << "the capture before the focus";
+  EXPECT_EQ(seen[2].WParam, MAKEWPARAM(MK_SHIFT, 120));
+  for (const TWheel& w : seen) EXPECT_EQ(w.LParam, point) << "the point is the screen's";
 }
 
 TEST_F(InputSynthesisTest, AUsersMoveOrResizeIsAChangeOfTheControl) {

@@ -1,6 +1,6 @@
 // Mouse messages turned into events (also for controls without a window,
 // reached through their parent), painting through each control's Paint, and
-// the clip that keeps every control inside its bounds.
+// the clip that keeps every control inside its bounds and leaves out those wholly outside it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -139,6 +139,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TSpillRow{"WithoutWindow", [](TComponent* o) -> TControl* { return new TSpill<TGraphicControl>(o); }},
                       TSpillRow{"Windowed", [](TComponent* o) -> TControl* { return new TSpill<TCustomControl>(o); }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MousePaintTest, ARepaintOfOnePartLeavesOutTheControlsWhollyOutsideIt) {
+  Box->SetColor(clBlue);
+  auto* far = new TTestBox(F.get());
+  far->SetParent(Panel);
+  far->SetBounds(120, 50, 50, 20);
+  far->SetColor(clLime);
+  auto* farWindowed = new TSpill<TCustomControl>(F.get());
+  farWindowed->SetParent(F.get());
+  farWindowed->SetBounds(240, 150, 40, 30);
+  TRecordingCanvas canvas;
+  const TPoint box = Box->ClientToParent(Point(0, 0), F.get());
+  canvas.IntersectClipRect(Bounds(box.X + 5, box.Y + 5, 10, 10));  // a part of the box only
+  F->PaintTo(&canvas, 0, 0);
+  auto painted = [](TRecordingCanvas& On, TColor Color) {
+    for (const TDrawCall* c : On.OfKind(dkFillRect))
+      if (c->BrushColor == Color) return true;
+    return false;
+  };
+  EXPECT_TRUE(painted(canvas, clBlue)) << "the box under the clip paints";
+  EXPECT_FALSE(painted(canvas, clLime)) << "its sibling outside the clip is not asked to";
+  EXPECT_FALSE(painted(canvas, clRed)) << "nor a windowed control elsewhere on the form";
+  TRecordingCanvas whole;
+  F->PaintTo(&whole, 0, 0);
+  EXPECT_TRUE(painted(whole, clLime) && painted(whole, clRed)) << "a whole repaint paints them all";
+}
 
 TEST_F(MousePaintTest, AFormsOwnClipReachesTheSurfaceInsideTheFormsArea) {
   auto paint = [&](TObject*) {

@@ -120,4 +120,36 @@ TEST_F(EditWindowTest, ReadOnlyRefusesChangesButStillCopies) {
   EXPECT_EQ(GetWindowText(Edit), "Xc");
 }
 
+// A procedure subclassing the edit sees each clipboard key as the clipboard
+// message it stands for, sent to the edit itself.
+TEST_F(EditWindowTest, ClipboardKeysSendTheClipboardMessages) {
+  TMessageLog log;
+  const HWND edit = log.Create("EDIT", Parent);
+  SetWindowText(edit, "abc");
+  const struct {
+    WORD Key;
+    bool Char, Shift, Ctrl;
+    UINT Sent;
+  } keys[] = {
+      {3, true, false, false, WM_COPY},           {22, true, false, false, WM_PASTE},
+      {24, true, false, false, WM_CUT},           {VK_DELETE, false, true, false, WM_CUT},
+      {VK_INSERT, false, true, false, WM_PASTE},  {VK_INSERT, false, false, true, WM_COPY},
+  };
+  for (const auto& k : keys) {
+    log.Entries.clear();
+    SendMessage(edit, EM_SETSEL, 0, 1);
+    SetKeyState(VK_SHIFT, k.Shift);
+    SetKeyState(VK_CONTROL, k.Ctrl);
+    SendMessage(edit, k.Char ? WM_CHAR : WM_KEYDOWN, k.Key);
+    ResetKeyboardState();
+    const auto sent = log.Only({WM_COPY, WM_CUT, WM_PASTE});
+    ASSERT_EQ(sent.size(), 1u) << "key " << k.Key;
+    EXPECT_EQ(sent[0].Msg, k.Sent) << "key " << k.Key;
+    EXPECT_EQ(sent[0].Wnd, edit);
+  }
+  // Each did its work on the first character: copy a, paste a, cut a, cut b, paste b over c, copy b.
+  EXPECT_EQ(GetWindowText(edit), "b");
+  DestroyWindow(edit);  // before its log goes
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The thread message queue: posting order, window and range filters with and
 // without removal, taking the waiting bytes of a multi-byte character, quit,
-// cross-thread posting, and key-down translation into characters.
+// cross-thread posting, and key-down translation into characters (printable
+// ones left to an input method when one delivers the text).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -184,6 +185,7 @@ struct TKeyCase {
   std::vector<int> Held;  // keys held down (VK_CAPITAL toggles Caps Lock)
   UINT CharMsg;           // 0: no character
   WPARAM Char;
+  bool FromInputMethod = false;  // an input method types it where one delivers the text
 };
 // Names the row in test listings instead of dumping its bytes.
 void PrintTo(const TKeyCase& c, std::ostream* os) { *os << c.Name; }
@@ -203,34 +205,39 @@ TEST_P(TranslateTest, KeyDownPostsItsCharacterBeforeWaitingMessages) {
     SetKeyState(vk, true);
     if (vk == VK_CAPITAL) SetKeyState(vk, false);  // a press and release toggles it on
   }
-  PostMessage(h, c.KeyMsg, c.Key);
-  PostMessage(h, c.KeyMsg + 1, c.Key);  // the key-up waiting behind it
+  for (const bool inputMethod : {false, true}) {
+    SCOPED_TRACE(inputMethod ? "text from an input method" : "text from the translation");
+    const bool before = SetTranslatePrintable(!inputMethod);
+    PostMessage(h, c.KeyMsg, c.Key);
+    PostMessage(h, c.KeyMsg + 1, c.Key);  // the key-up waiting behind it
 
-  TMsg m;
-  ASSERT_TRUE(PeekMessage(m, 0, 0, 0, PM_REMOVE));
-  EXPECT_TRUE(TranslateMessage(m));
-  ASSERT_TRUE(PeekMessage(m, 0, 0, 0, PM_REMOVE));
-  if (c.CharMsg != 0) {
-    EXPECT_EQ(m.message, c.CharMsg);
-    EXPECT_EQ(m.wParam, c.Char);
-    EXPECT_EQ(m.hwnd, h);
+    TMsg m;
     ASSERT_TRUE(PeekMessage(m, 0, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(TranslateMessage(m));
+    ASSERT_TRUE(PeekMessage(m, 0, 0, 0, PM_REMOVE));
+    if (c.CharMsg != 0 && !(inputMethod && c.FromInputMethod)) {
+      EXPECT_EQ(m.message, c.CharMsg);
+      EXPECT_EQ(m.wParam, c.Char);
+      EXPECT_EQ(m.hwnd, h);
+      ASSERT_TRUE(PeekMessage(m, 0, 0, 0, PM_REMOVE));
+    }
+    EXPECT_EQ(m.message, c.KeyMsg + 1);
+    SetTranslatePrintable(before);
   }
-  EXPECT_EQ(m.message, c.KeyMsg + 1);
   DestroyWindow(h);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, TranslateTest,
-    ::testing::Values(TKeyCase{"Letter", WM_KEYDOWN, 'A', {}, WM_CHAR, 'a'},
-                      TKeyCase{"ShiftLetter", WM_KEYDOWN, 'A', {VK_SHIFT}, WM_CHAR, 'A'},
-                      TKeyCase{"CapsLockLetter", WM_KEYDOWN, 'Q', {VK_CAPITAL}, WM_CHAR, 'Q'},
-                      TKeyCase{"CapsLockShiftLetter", WM_KEYDOWN, 'Q', {VK_CAPITAL, VK_SHIFT}, WM_CHAR, 'q'},
+    ::testing::Values(TKeyCase{"Letter", WM_KEYDOWN, 'A', {}, WM_CHAR, 'a', true},
+                      TKeyCase{"ShiftLetter", WM_KEYDOWN, 'A', {VK_SHIFT}, WM_CHAR, 'A', true},
+                      TKeyCase{"CapsLockLetter", WM_KEYDOWN, 'Q', {VK_CAPITAL}, WM_CHAR, 'Q', true},
+                      TKeyCase{"CapsLockShiftLetter", WM_KEYDOWN, 'Q', {VK_CAPITAL, VK_SHIFT}, WM_CHAR, 'q', true},
                       TKeyCase{"CtrlC", WM_KEYDOWN, 'C', {VK_LCONTROL}, WM_CHAR, 3},
                       TKeyCase{"CtrlV", WM_KEYDOWN, 'V', {VK_CONTROL}, WM_CHAR, 22},
-                      TKeyCase{"ShiftDigit", WM_KEYDOWN, '1', {VK_SHIFT}, WM_CHAR, '!'},
-                      TKeyCase{"Quote", WM_KEYDOWN, VK_OEM_7, {}, WM_CHAR, '\''},
-                      TKeyCase{"DoubleQuote", WM_KEYDOWN, VK_OEM_7, {VK_RSHIFT}, WM_CHAR, '"'},
+                      TKeyCase{"ShiftDigit", WM_KEYDOWN, '1', {VK_SHIFT}, WM_CHAR, '!', true},
+                      TKeyCase{"Quote", WM_KEYDOWN, VK_OEM_7, {}, WM_CHAR, '\'', true},
+                      TKeyCase{"DoubleQuote", WM_KEYDOWN, VK_OEM_7, {VK_RSHIFT}, WM_CHAR, '"', true},
                       TKeyCase{"Enter", WM_KEYDOWN, VK_RETURN, {}, WM_CHAR, 13},
                       TKeyCase{"Backspace", WM_KEYDOWN, VK_BACK, {}, WM_CHAR, 8},
                       TKeyCase{"ArrowTypesNothing", WM_KEYDOWN, VK_DOWN, {}, 0, 0},

@@ -34,20 +34,11 @@
 
 namespace {
 
-class SnapshotTest : public PinnedFontsTest {
+class SnapshotTest : public PinnedFormTest {
  protected:
   void SetUp() override {
-    PinnedFontsTest::SetUp();
-    Headless::Reset();
-    Form.reset(New<TForm>(nullptr));
-    Form->SetCaption("费用结算日设置");
-    Form->Font()->SetName("宋体");
-    Form->Font()->SetHeight(-12);
+    PinnedFormTest::SetUp();
     Form->SetBounds(0, 0, 200, 120);
-  }
-  void TearDown() override {
-    Form.reset();
-    Headless::Reset();
   }
   template <class T>
   T* Add(TWinControl* parent, int left, int top, int width, int height) {
@@ -56,8 +47,6 @@ class SnapshotTest : public PinnedFontsTest {
     c->SetBounds(left, top, width, height);
     return c;
   }
-
-  std::unique_ptr<TForm> Form;
 };
 
 TEST_F(SnapshotTest, FormGetsItsFrameAndItsClientAtTheFramesInside) {
@@ -208,12 +197,8 @@ TEST_F(SnapshotTest, StandardControlsScreenMatchesTheGolden) {
   source->SetDataSet(data);
   auto* grid = Add<TDBGridEh>(Form.get(), 8, 192, 544, 152);
   grid->SetDataSource(source);
-  auto column = [&](const char* field, const char* title, int width) {
-    TColumnEh* c = grid->Columns()->Add();
-    c->SetFieldName(field);
-    c->SetWidth(width);
-    c->Title()->SetCaption(title);
-    return c;
+  auto column = [&](const char* Field, const char* Title, int Width) {
+    return AddGridColumn(grid, Field, Title, Width);
   };
   TColumnEh* kind = column("L_FYLB", "费用类别", 90);
   kind->KeyList()->SetCommaText("1,2,3,99");
