@@ -5,6 +5,7 @@
 
 #include "apps/kvhost/HostError.h"
 #include "apps/kvhost/HostOptions.h"
+#include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/DesktopServices.h"
 #include "platform/backend/desktop/PangoFontMetrics.h"
 
@@ -29,5 +30,14 @@ bool InstallHostBackend(const THostOptions& Options) {
   if (!HasDisplay())
     throw EHostError(hxNoDisplay, "没有图形显示（DISPLAY 和 WAYLAND_DISPLAY 都未设置），无法显示窗口。"
                                   "可以用 kvhost --snapshot 文件夹 把窗口画成 PNG 图片。");
-  throw EHostError(hxNoDisplay, "这个版本还不能在桌面上显示窗口。可以用 kvhost --snapshot 文件夹 把窗口画成 PNG 图片。");
+  TDesktopOptions desktop;
+  desktop.Fonts = HostFonts(Options);
+  std::string why;
+  if (!InstallDesktopBackend(desktop, &why))
+    throw EHostError(hxNoDisplay, "无法打开图形显示：" + why + "。可以用 kvhost --snapshot 文件夹 把窗口画成 PNG 图片。");
+  return true;
+}
+
+void PaintHostWindows() {
+  if (TDesktopBackend* desktop = DesktopBackend()) desktop->PaintInvalid();
 }

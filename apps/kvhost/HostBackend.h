@@ -14,3 +14,5 @@ bool InstallHostBackend(const THostOptions& Options);
 const TPangoFontMetrics* HostFonts(const THostOptions& Options);
 // Whether the process has a desktop to show windows on ($DISPLAY or $WAYLAND_DISPLAY).
 bool HasDisplay();
+// Paints what is waiting to be painted on the windows shown, now (nothing headless).
+void PaintHostWindows();

@@ -10,6 +10,7 @@
 #include "apps/kvhost/HostPaths.h"
 #include "host/kvfa/Session.h"
 #include "host/kvfa/inproc/InProcessTransport.h"
+#include "host/kvfa/transport/ConfiguredTransport.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "server/BusinessServer.h"
@@ -87,8 +88,16 @@ bool THostConnection::LoginTrusted(const std::string& UserCode, std::string& Mes
   return LoginSession(UserCode, "", Message);
 }
 
-std::unique_ptr<THostConnection> ConnectBusinessServer(const THostOptions& Options) {
+std::unique_ptr<THostConnection> ConnectBusinessServer(const THostOptions& Options, const std::string& SettingsFile) {
   auto c = std::make_unique<THostConnection>();
+  if (const TServerSettings remote = ReadServerSettings(SettingsFile); Options.Database.empty() && !remote.Url.empty()) {
+    std::string why;
+    c->Transport = OpenConfiguredTransport(SettingsFile, why);
+    if (!c->Transport) throw EHostError(hxDatabase, "无法使用设置文件中的业务服务地址 " + remote.Url + "：" + why);
+    c->Location = remote.Url;
+    SetBusinessTransport(c->Transport);
+    return c;
+  }
   const std::string file =
       Options.Database.empty() ? TBusinessServer::DefaultDatabasePath() : absolutePath(Options.Database);
   c->Server = std::make_unique<TBusinessServer>();

@@ -1,12 +1,13 @@
 // The business server the host program works with and the transport its
 // calls go through. ConnectBusinessServer is the one place that chooses
-// them: today the embedded SQLite server in this process, on the file the
-// command line names or the embedded default. A network transport chosen by
-// the settings file plugs in there as well.
+// them: the embedded SQLite server in this process, on the file --db names
+// or the embedded default; or, when the settings file names one in section
+// "Server" (URL, CAFile, timeouts) and no --db is given, the network
+// business service kvbizd.
 //
-// Every way the file can refuse to open is an EHostError with a message a
-// person can act on: a data folder that cannot be written, another program
-// holding the file locked, a file of a newer schema, anything else.
+// Every way the embedded file can refuse to open is an EHostError with a
+// message a person can act on: a data folder that cannot be written, another
+// program holding the file locked, a file of a newer schema, anything else.
 #pragma once
 #include <memory>
 #include <string>
@@ -41,7 +42,8 @@ struct THostConnection {
   bool LoginTrusted(const std::string& UserCode, std::string& Message);
 
  private:
-  friend std::unique_ptr<THostConnection> ConnectBusinessServer(const THostOptions& Options);
+  friend std::unique_ptr<THostConnection> ConnectBusinessServer(const THostOptions& Options,
+                                                                const std::string& SettingsFile);
   TInProcessTransport* FInProcess = nullptr;
 };
 
@@ -49,6 +51,7 @@ struct THostConnection {
 // it is refused; also how long the start waits for it.
 constexpr int kHostBusyTimeoutMs = 3000;
 
-// Opens the business server for Options and installs its transport for
-// business calls (before any plug-in loads). EHostError when it cannot.
-std::unique_ptr<THostConnection> ConnectBusinessServer(const THostOptions& Options);
+// Opens the business server for Options and the settings file SettingsFile
+// and installs its transport for business calls (before any plug-in loads).
+// EHostError when it cannot.
+std::unique_ptr<THostConnection> ConnectBusinessServer(const THostOptions& Options, const std::string& SettingsFile);

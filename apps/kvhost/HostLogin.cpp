@@ -9,7 +9,6 @@
 #include "apps/kvhost/HostSettings.h"
 #include "apps/kvhost/LoginForm.h"
 #include "host/kvfa/Session.h"
-#include "platform/base/ScopeGuard.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -30,6 +29,8 @@ void SignIn(THostConnection& Connection, const THostOptions& Options, THostSetti
     Settings.LastUser = CurrentUserCode();
     return;
   }
+  if (!Options.SnapshotDir.empty())
+    throw EHostError(hxLoginFailed, "--snapshot 只能用于内嵌的业务服务器：画图时没有人输入密码。");
   std::unique_ptr<TFrmKvLogin, TObjectDeleter> dialog(New<TFrmKvLogin>(Application()));
   dialog->Setup(Connection.Location, Settings.LastUser.empty() ? kTrustedUser : Settings.LastUser,
                 [](const std::string& User, const std::string& Password, std::string& Message) {

@@ -16,7 +16,7 @@ constexpr const char* kUsage =
     "  --db FILE        打开这个数据库文件，而不是默认的 $XDG_DATA_HOME/kvqavin/kv.db\n"
     "  --login          总是显示登录对话框\n"
     "  --snapshot DIR   不显示窗口：把主窗口、新建对话框和筛选对话框画成 PNG 文件放进 DIR\n"
-    "  --pinned-fonts   与 --snapshot 一起用：用项目固定的字体文件作画，各机器结果相同\n"
+    "  --pinned-fonts   用项目固定的字体文件显示和作画，各机器结果相同（用于截图和测试）\n"
     "  --first-paint    主窗口画好后即退出（与 --snapshot 一起用：只画主窗口）；用于测量启动时间\n"
     "  -h, --help       显示本说明\n"
     "  --version        显示版本\n";
@@ -65,6 +65,5 @@ int ParseHostOptions(int argc, char** argv, THostOptions& Options) {
       return usageError("多余的参数：" + std::string(arg));
     }
   }
-  if (Options.PinnedFonts && Options.SnapshotDir.empty()) return usageError("--pinned-fonts 只能与 --snapshot 一起使用");
   return -1;
 }

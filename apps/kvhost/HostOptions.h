@@ -4,8 +4,9 @@
 // for user and password even where the operating system's user would be
 // signed in without; --snapshot paints the main window, the editor in new
 // mode and the find dialog to PNG files in DIR instead of showing them
-// (no display needed); --pinned-fonts paints them with the font file the
-// project pins, so that pictures compare alike on every machine;
+// (no display needed); --pinned-fonts shows and paints text with the font
+// file the project pins, so that pictures and layouts are alike on every
+// machine;
 // --first-paint ends the program once the main window is painted (with
 // --snapshot: once its picture is written), for measuring the start.
 #pragma once

@@ -142,7 +142,7 @@ void THostProgram::MakeMainWindow() {
 void THostProgram::Start() {
   OpenSettings();
   FDesktop = InstallHostBackend(FOptions);
-  FConnection = ConnectBusinessServer(FOptions);
+  FConnection = ConnectBusinessServer(FOptions, FSettingsFile);
   SignIn(*FConnection, FOptions, FSettings);
   FBlock = std::make_unique<THostSharedBlock>();
   FBlock->Create(Application()->Handle());
@@ -170,6 +170,11 @@ int THostProgram::Run() {
       FSnapshots = PaintSnapshots(FMain, FOptions.SnapshotDir, HostFonts(FOptions), FOptions.FirstPaint);
       for (const std::string& path : FSnapshots) std::printf("%s\n", path.c_str());
       std::fflush(stdout);
+      return hxDone;
+    }
+    if (FOptions.FirstPaint) {
+      Application()->ProcessMessages();
+      PaintHostWindows();
       return hxDone;
     }
     Application()->Run();

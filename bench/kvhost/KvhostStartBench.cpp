@@ -1,13 +1,14 @@
 // The start a user waits for: from the start of the kvhost process to its
 // main window painted, with the chosen account set's 10,000 records in the
-// chosen period listed, at most 3x a bare program that starts and paints one
-// frame of the same size (bare_frame). Both are whole processes, timed from
-// their start to their end, in the same rounds.
+// chosen period listed, at most 3x a bare program that opens an SDL window
+// and paints one cairo frame of the same size (bare_frame). Both are whole
+// processes, timed from their start to their end, in the same rounds.
 //
-// kvhost runs --snapshot --first-paint: on the headless backend it paints
-// the main window once through the desktop's raster canvas and writes it to
-// a PNG, and the floor does the same with one frame, so the two compare the
-// same work beneath (start, fonts, one painted frame, one PNG).
+// The display is an Xvfb of the bench's own: kvhost --first-paint shows its
+// window on the desktop backend, paints it once and ends. Where Xvfb cannot
+// start, the headless path is measured instead, and the report says so:
+// kvhost --snapshot --first-paint paints the main window through the raster
+// canvas into a PNG, and the floor writes its one frame to a PNG too.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 
 #include "BenchKit.h"
 #include "BenchServer.h"
+#include "tests/platform/backend/desktop/XServer.h"
 #include "host/kvfa/Dllinterface.h"
 #include "host/kvfa/FrameworkUtils.h"
 #include "host/kvfa/inproc/InProcessTransport.h"
@@ -109,28 +111,38 @@ int main() {
       << "\n[Workspace]\nAccountSet=1001\nBeginDate=1960-01-01\nEndDate=1969-12-31\n";
   const int shown = listed(file);
 
+  TXvfb display(kWidth + 200, kHeight + 200);
+  const bool desktop = !display.Display().empty();
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 || entry.rfind("HOME=", 0) == 0 ||
-        entry.rfind("XDG_", 0) == 0)
+        entry.rfind("XDG_", 0) == 0 || entry.rfind("SDL_", 0) == 0)
       continue;
     env.push_back(entry);
   }
   env.insert(env.end(), {"HOME=" + home, "XDG_DATA_HOME=" + data, "XDG_CONFIG_HOME=" + config,
                          "XDG_CACHE_HOME=" + home + "/.cache"});
-  const std::vector<std::string> kvhost{binDir() + "/kvhost", "--snapshot", shots, "--first-paint"};
-  const std::vector<std::string> bare{binDir() + "/bare_frame", home + "/bare.png", std::to_string(kWidth),
-                                      std::to_string(kHeight)};
+  if (desktop) env.push_back("DISPLAY=" + display.Display());
+  const std::string width = std::to_string(kWidth), height = std::to_string(kHeight);
+  const std::vector<std::string> kvhost =
+      desktop ? std::vector<std::string>{binDir() + "/kvhost", "--first-paint"}
+              : std::vector<std::string>{binDir() + "/kvhost", "--snapshot", shots, "--first-paint"};
+  const std::vector<std::string> bare = desktop
+                                            ? std::vector<std::string>{binDir() + "/bare_frame", "sdl", width, height}
+                                            : std::vector<std::string>{binDir() + "/bare_frame", "png", home + "/bare.png", width, height};
   bool ok = true;
-  const std::vector<TSample> s = Interleave(Rounds(7), {[&] { ok = run(bare, env) && ok; }, [&] { ok = run(kvhost, env) && ok; }});
+  const std::vector<TSample> s =
+      Interleave(Rounds(7), {[&] { ok = run(bare, env) && ok; }, [&] { ok = run(kvhost, env) && ok; }});
 
   TReport report("bench_kvhost");
   report.Ratio("start to first painted main window, " + std::to_string(shown) + " records", s[1], s[0],
-               "bare frame", 3.0);
-  report.Note("  painted", "headless (--snapshot --first-paint): the raster canvas to a PNG");
-  if (!ok || shown != kRecords) report.Figure("  runs that ended well, records listed", ok ? "all" : "not all",
-                                             shown == kRecords ? 1 : 2, 1, std::to_string(kRecords) + " records", 1);
+               desktop ? "SDL window, one frame" : "one frame to PNG", 3.0);
+  report.Note("  painted", desktop ? "on the desktop backend, an Xvfb display of the bench's own"
+                                   : "headless (Xvfb cannot start): --snapshot --first-paint, the raster canvas to a PNG");
+  if (!ok || shown != kRecords)
+    report.Figure("  runs that ended well, records listed", ok ? "all" : "not all", shown == kRecords ? 1 : 2, 1,
+                  std::to_string(kRecords) + " records", 1);
   std::filesystem::remove_all(home);
   return report.Finish();
 }

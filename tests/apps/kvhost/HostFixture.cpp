@@ -91,8 +91,8 @@ std::string BuildDir() {
   return self.substr(0, self.find_last_of('/'));
 }
 
-THostRun RunKvhost(const THostWorld& World, const std::vector<std::string>& Args,
-                   const std::map<std::string, std::string>& Extra, const std::string& Program) {
+pid_t StartKvhost(const THostWorld& World, const std::vector<std::string>& Args,
+                  const std::map<std::string, std::string>& Extra, const std::string& Program) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -119,20 +119,29 @@ THostRun RunKvhost(const THostWorld& World, const std::vector<std::string>& Args
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  THostRun run;
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << argv[0];
+  return spawned == 0 ? pid : -1;
+}
+
+std::string RunOutput(const THostWorld& World) { return readFile(World.Root() + "/stdout"); }
+std::string RunErrors(const THostWorld& World) { return readFile(World.Root() + "/stderr"); }
+
+THostRun RunKvhost(const THostWorld& World, const std::vector<std::string>& Args,
+                   const std::map<std::string, std::string>& Extra, const std::string& Program) {
+  THostRun run;
+  const pid_t pid = StartKvhost(World, Args, Extra, Program);
+  if (pid < 0) {
+    ADD_FAILURE() << "cannot start kvhost";
     return run;
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
   }
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = readFile(out);
-  run.Err = readFile(err);
+  run.Out = RunOutput(World);
+  run.Err = RunErrors(World);
   return run;
 }
 

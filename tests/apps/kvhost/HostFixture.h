@@ -5,6 +5,7 @@
 // and both output streams, and the size of a PNG file.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <map>
 #include <string>
@@ -55,6 +56,14 @@ struct THostRun {
 
 // The folder of the test program, where kvhost and its libraries are built.
 std::string BuildDir();
+// Starts the program (default: kvhost beside the test) with Args in World's
+// environment (Extra entries added; an empty value unsets the variable), its
+// output streams going to World's folder; its process id, -1 when it cannot start.
+pid_t StartKvhost(const THostWorld& World, const std::vector<std::string>& Args,
+                  const std::map<std::string, std::string>& Extra = {}, const std::string& Program = "");
+// What the last program started in World wrote to standard output and standard error.
+std::string RunOutput(const THostWorld& World);
+std::string RunErrors(const THostWorld& World);
 // Runs the program (default: kvhost beside the test) with Args in World's
 // environment (Extra entries added; an empty value unsets the variable).
 THostRun RunKvhost(const THostWorld& World, const std::vector<std::string>& Args,

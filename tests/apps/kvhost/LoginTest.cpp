@@ -52,7 +52,7 @@ TEST_P(LoginTest, SignsInWithOrWithoutTheDialog) {
   THostOptions options;
   options.Login = c.Login;
   if (c.Snapshot) options.SnapshotDir = World.Root() + "/shots";
-  std::unique_ptr<THostConnection> connection = ConnectBusinessServer(options);
+  std::unique_ptr<THostConnection> connection = ConnectBusinessServer(options, World.SettingsFile());
   THostSettings settings;
   settings.LastUser = "operator";
   int dialogs = 0;
