@@ -30,6 +30,8 @@ void paintFrame(cairo_surface_t* surface) {
 }
 
 int showInWindow(int width, int height) {
+  // The frame goes to the window's own surface, without a GPU renderer (as the desktop backend shows its frames).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("bare_frame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Surface* shown = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;

@@ -136,7 +136,9 @@ int main() {
       Interleave(Rounds(7), {[&] { ok = run(bare, env) && ok; }, [&] { ok = run(kvhost, env) && ok; }});
 
   TReport report("bench_kvhost");
-  report.Ratio("start to first painted main window, " + std::to_string(shown) + " records", s[1], s[0],
+  report.Ratio("start to first painted main window, " + std::string(shown == kRecords ? "10,000" : std::to_string(shown)) +
+                   " records",
+               s[1], s[0],
                desktop ? "SDL window, one frame" : "one frame to PNG", 3.0);
   report.Note("  painted", desktop ? "on the desktop backend, an Xvfb display of the bench's own"
                                    : "headless (Xvfb cannot start): --snapshot --first-paint, the raster canvas to a PNG");
