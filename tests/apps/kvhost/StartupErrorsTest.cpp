@@ -150,6 +150,17 @@ TEST_P(StartupErrorTest, EndsWithItsStatusAndAMessage) {
   EXPECT_FALSE(fs::exists(snapshotDir(world) + "/kvhost-main.png"));
 }
 
+// The plug-in works without the libraries it loads by name, with less: the start says what is missing and goes on.
+TEST(KvhostStart, ALibraryThePluginLoadsByNameMissingIsAWarning) {
+  THostWorld world;
+  world.MakeDatabase();
+  const THostRun run =
+      RunKvhost(world, {"--snapshot", snapshotDir(world), "--first-paint"}, {}, privateBin(world, {}, "libkvCommon.so"));
+  EXPECT_EQ(run.Status, hxDone) << run.Err;
+  EXPECT_NE(run.Err.find("缺少程序库 libkvCommon.so"), std::string::npos) << run.Err;
+  EXPECT_TRUE(fs::exists(snapshotDir(world) + "/kvhost-main.png"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kvhost, StartupErrorTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
