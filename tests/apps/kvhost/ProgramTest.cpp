@@ -138,7 +138,9 @@ class ExportTest : public HostProgramTest {
       if (!Name.empty()) dialog->edtName->SetText(Name);
       ASSERT_TRUE(Headless::Click(dialog->btnSave));
       step.StillOpen = dialog->ModalResult() == mrNone;
-      if (step.StillOpen) ASSERT_TRUE(Headless::Click(dialog->btnCancel));
+      if (step.StillOpen) {
+        ASSERT_TRUE(Headless::Click(dialog->btnCancel));
+      }
     });
     EXPECT_TRUE(Headless::PressKey('E', {ssCtrl}));
     return step;

@@ -91,7 +91,9 @@ TEST_P(SaveCheckTest, SaveChecksWhatWasTyped) {
     if (c.Answer != 0) Boxes.PushAnswer(c.Answer);
     ASSERT_TRUE(Headless::Click(Dialog->btnSave));
     closed = Dialog->ModalResult() != mrNone;
-    if (!closed) ASSERT_TRUE(Headless::Click(Dialog->btnCancel));
+    if (!closed) {
+      ASSERT_TRUE(Headless::Click(Dialog->btnCancel));
+    }
   });
   const int result = Dialog->ShowModal();
   EXPECT_EQ(closed, c.Closes);
@@ -102,7 +104,9 @@ TEST_P(SaveCheckTest, SaveChecksWhatWasTyped) {
   if (const std::size_t at = box.find("{}"); at != std::string::npos) box.replace(at, 2, Folder);
   EXPECT_EQ(boxes, !box.empty() ? std::vector<std::string>{box} : std::vector<std::string>{});
   EXPECT_EQ(Dialog->Folder(), Folder + c.Listed);
-  if (c.Closes) EXPECT_EQ(Dialog->FileName(), c.FileName);
+  if (c.Closes) {
+    EXPECT_EQ(Dialog->FileName(), c.FileName);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

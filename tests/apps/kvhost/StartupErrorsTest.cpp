@@ -127,6 +127,12 @@ const TStartCase kCases[] = {
        return TPrepared({"--db", w.Root() + "/notes.db", "--snapshot", snapshotDir(w)});
      },
      hxDatabase, "无法打开数据库 "},
+    {"ServerAddressNotUsable",
+     [](THostWorld& w) {
+       w.WriteSettings("[Server]\nURL=ftp://desk.example\n");
+       return TPrepared({"--snapshot", snapshotDir(w)});
+     },
+     hxDatabase, "无法使用设置文件中的业务服务地址 ftp://desk.example"},
     {"NoUserToSignInWithoutPassword",
      [](THostWorld& w) {
        w.MakeDatabase();
