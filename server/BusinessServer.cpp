@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/base/SysUtils.h"
+#include "server/FileModes.h"
 #include "server/MethodContext.h"
 #include "server/Passwords.h"
 #include "server/Request.h"
@@ -164,7 +165,7 @@ bool TBusinessServer::Open(const TStorageAddress& storage, const TServerOptions&
     why = "无法打开业务数据库" + storage.Location + "：数据库尚未初始化（请先运行 kvsrv init）";
   } else if (storage.Kind == skSqlite && !MakeParentFolders(storage.Location, why)) {
     FImpl->OpenFailure = ofFolder;
-  } else {
+  } else if (storage.Kind != skSqlite || CreatePrivateFile(storage.Location, why)) {
     try {
       FImpl->Connection = OpenStorage(storage, options.BusyTimeoutMs);
       FImpl->Storage = storage;
@@ -296,6 +297,8 @@ TCallResult TBusinessServer::Call(const TSession& session, std::string_view meth
         continue;
       }
       if (e.IsBusy()) return Failure(ccDatabase, "业务数据库正忙，请稍后重试");
+      if (e.IsDiskFull()) return Failure(ccDatabase, "磁盘空间不足，业务数据库无法写入");
+      if (e.IsIoError()) return Failure(ccDatabase, "业务数据库读写失败（磁盘或文件系统错误）");
       if (e.Kind() == EDbError::dkConnection) return Failure(ccDatabase, "无法连接业务数据库：" + e.Message());
       return Failure(ccDatabase, "业务数据库错误：" + e.Message());
     } catch (const std::exception& e) {
@@ -323,7 +326,7 @@ TCallResult TBusinessServer::TImpl::Run(const TSession& session, std::string_vie
   if (s.Expires - now < Options.SessionLifetimeSeconds / 2) {
     RenewSession(Db(), hash, now + Options.SessionLifetimeSeconds);
   }
-  if (!handler) return Failure(ccUnknownMethod, "未知的业务方法：" + std::string(method));
+  if (!handler) return Failure(ccUnknownMethod, "未知的业务方法：" + MessageValue(method));
   TMethodContext ctx{Db(), s.UserID, s.UserCode, s.UserName};
   // A method without parameters may be called with no text at all.
   bool blank = true;

@@ -19,6 +19,8 @@ EDbError::TKind KindOf(const PGresult* r, const PGconn* conn) {
   if (s == "40001" || s == "40P01") return EDbError::dkRetry;  // serialization failure, deadlock
   if (s == "55P03" || s == "57014") return EDbError::dkBusy;   // lock timeout, cancelled by a timeout
   if (s.substr(0, 2) == "23") return EDbError::dkConstraint;
+  if (s == "53100") return EDbError::dkDiskFull;  // disk_full
+  if (s == "58030") return EDbError::dkIoError;   // io_error
   if (s.substr(0, 2) == "08" || s.substr(0, 3) == "57P") return EDbError::dkConnection;
   return EDbError::dkOther;
 }

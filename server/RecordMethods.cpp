@@ -16,6 +16,10 @@ constexpr int kStateVerified = 1;
 constexpr int kStateNew = 2;
 constexpr int kStateModified = 3;
 
+// One periodic add derives at most this many months (a hundred years), so
+// that a request cannot hold the write lock for a very long time.
+constexpr int kMaxPeriodMonths = 1200;
+
 constexpr const char* kRecordColumns =
     "L_ID, L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR";
 
@@ -142,6 +146,10 @@ TAddRequest ReadAddRequest(const TRequest& r) {
     // The two-digit day repeats sDay; a request where they differ is garbled.
     if (r.Int("stmpDay", 1, 31) != a.Day) throw ERequestError("参数“stmpDay”与“sDay”不一致");
     if (a.Start > a.End) throw ERequestError("开始日期不能大于结束日期");
+    const TYmd first = YmdOf(a.Start), last = YmdOf(a.End);
+    if ((last.Year - first.Year) * 12 + last.Month - first.Month >= kMaxPeriodMonths) {
+      throw ERequestError("结算期间不能超过100年");
+    }
   } else {
     // Single dates carry the day list and the two-digit day only as the
     // dialog had them; the day list must still be numbers.

@@ -4,6 +4,9 @@
 
 #include <pugixml.hpp>
 
+#include <unordered_set>
+
+#include "platform/base/CodePage.h"
 #include "platform/base/SysUtils.h"
 #include "server/ServerDates.h"
 
@@ -31,12 +34,21 @@ bool ParseWhole(std::string_view s, std::int64_t& out) {
 
 }  // namespace
 
+std::string MessageValue(std::string_view value) {
+  constexpr std::size_t kShown = 64;
+  if (value.size() <= kShown) return std::string(value);
+  // Cut where the character the 64th byte belongs to starts.
+  return std::string(value.substr(0, CharStart(value, kShown, CP_UTF8))) + "…";
+}
+
 struct TRequest::TImpl {
   pugi::xml_document Doc;
   pugi::xml_node Root;
 };
 
 TRequest::TRequest(std::string_view text) : FImpl(std::make_unique<TImpl>()) {
+  // The XML reader would stop at a NUL and take what comes before it.
+  if (text.find('\0') != std::string_view::npos) throw ERequestError("请求参数含有空字符");
   const pugi::xml_parse_result r =
       FImpl->Doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) {
@@ -51,6 +63,11 @@ TRequest::TRequest(std::string_view text) : FImpl(std::make_unique<TImpl>()) {
     }
   }
   if (elements != 1) throw ERequestError("请求参数必须是一个XML元素");
+  // The reader would answer the first of two values; neither can be trusted.
+  std::unordered_set<std::string_view> names;
+  for (pugi::xml_attribute a : FImpl->Root.attributes()) {
+    if (!names.insert(a.name()).second) throw ERequestError("参数“" + MessageValue(a.name()) + "”重复");
+  }
 }
 
 TRequest::~TRequest() = default;
@@ -66,10 +83,10 @@ std::string TRequest::Text(const char* name) const {
 std::int64_t TRequest::Int(const char* name, std::int64_t min, std::int64_t max) const {
   const std::string text = Text(name);
   std::int64_t v = 0;
-  if (!ParseWhole(text, v)) throw ERequestError("参数" + Quoted(name) + "不是有效的整数：" + text);
+  if (!ParseWhole(text, v)) throw ERequestError("参数" + Quoted(name) + "不是有效的整数：" + MessageValue(text));
   if (v < min || v > max) {
     throw ERequestError("参数" + Quoted(name) + "超出范围（" + std::to_string(min) + "～" +
-                        std::to_string(max) + "）：" + text);
+                        std::to_string(max) + "）：" + MessageValue(text));
   }
   return v;
 }
@@ -89,17 +106,19 @@ int TRequest::Id(const char* name) const { return static_cast<int>(Int(name, 0, 
 std::vector<int> TRequest::IdList(const char* name) const {
   const std::string text = Text(name);
   std::vector<int> ids;
+  std::unordered_set<int> seen;
   std::string_view rest = text;
-  while (true) {
+  for (std::size_t pieces = 1;; ++pieces) {
+    if (pieces > MaxIds) {
+      throw ERequestError("参数" + Quoted(name) + "最多" + std::to_string(MaxIds) + "个账套编号");
+    }
     const std::size_t comma = rest.find(',');
     const std::string_view piece = rest.substr(0, comma);
     std::int64_t v = 0;
     if (!ParseWhole(piece, v) || v < 0 || v > 2147483647) {
-      throw ERequestError("参数" + Quoted(name) + "应为以逗号分隔的账套编号：" + text);
+      throw ERequestError("参数" + Quoted(name) + "应为以逗号分隔的账套编号：" + MessageValue(text));
     }
-    bool seen = false;
-    for (int id : ids) seen = seen || id == v;
-    if (!seen) ids.push_back(static_cast<int>(v));
+    if (seen.insert(static_cast<int>(v)).second) ids.push_back(static_cast<int>(v));
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
@@ -111,7 +130,7 @@ int TRequest::Date(const char* name) const {
   int day = 0;
   if (!ParseRequestDate(text, day)) {
     throw ERequestError("参数" + Quoted(name) + "不是有效的日期（应为yyyy-mm-dd、yyyymmdd或yyyy/mm/dd）：" +
-                        text);
+                        MessageValue(text));
   }
   return day;
 }
@@ -150,7 +169,7 @@ int TRequest::ReminderDays(const char* name) const {
   }
   std::int64_t v = 0;
   if (!ok || !ParseWhole(digits, v)) {
-    throw ERequestError("参数" + Quoted(name) + "不是有效的提前提醒天数：" + text);
+    throw ERequestError("参数" + Quoted(name) + "不是有效的提前提醒天数：" + MessageValue(text));
   }
   if (negative && v != 0) throw ERequestError("提前提醒天数不能为负数");
   if (v > 9999) throw ERequestError("提前提醒天数精度超过最大值");

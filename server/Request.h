@@ -22,9 +22,18 @@ struct TCodeRule {
   bool (*Accepts)(int code);
 };
 
+// The value as a refusal quotes it: whole when short, else its first 64
+// bytes (cut between characters) followed by "…", so a huge value never
+// makes a huge message.
+std::string MessageValue(std::string_view value);
+
 class TRequest {
  public:
-  // Parses the text; ERequestError when it is not one well-formed element.
+  // Most numbers IdList takes; a longer list is refused.
+  static constexpr std::size_t MaxIds = 10000;
+
+  // Parses the text; ERequestError when it is not one well-formed element, when
+  // the element repeats an attribute or when the text holds a NUL byte.
   explicit TRequest(std::string_view text);
   ~TRequest();
   TRequest(const TRequest&) = delete;
@@ -45,7 +54,7 @@ class TRequest {
   int Id(const char* name) const;
   // One or several numbers separated by commas (blanks around each allowed),
   // duplicates dropped, in the order given; ERequestError when a piece is
-  // empty or not a number.
+  // empty or not a number, or when there are more than MaxIds pieces.
   std::vector<int> IdList(const char* name) const;
   // A date in one of the accepted forms (see ParseRequestDate).
   int Date(const char* name) const;

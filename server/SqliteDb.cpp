@@ -39,6 +39,10 @@ EDbError::TKind KindOf(int code) {
       return EDbError::dkConstraint;
     case SQLITE_CANTOPEN:
       return EDbError::dkConnection;
+    case SQLITE_FULL:
+      return EDbError::dkDiskFull;
+    case SQLITE_IOERR:
+      return EDbError::dkIoError;
     default:
       return EDbError::dkOther;
   }
@@ -135,7 +139,9 @@ void TSqliteDb::Open(const std::string& path, int busyTimeoutMs) {
     // WAL lets readers of one process go on while another writes; it is a
     // property of the file and sticks once set.
     Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
+    // Every commit reaches the disk before it is reported: settlement data
+    // must survive a power loss (NORMAL may lose the last commits).
+    Exec("PRAGMA synchronous=FULL");
     Exec("PRAGMA foreign_keys=ON");
   } catch (...) {
     Close();

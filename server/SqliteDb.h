@@ -1,10 +1,10 @@
-// The SQLite connection of the business server: prepared statements with
-// bound parameters only, errors as exceptions. The connection is set up for
-// several processes on one file: WAL journal and a busy timeout; a write
-// transaction is BEGIN IMMEDIATE, so that writers queue on the busy timeout
-// instead of failing on a lock upgrade. The first connection of the process
-// gives SQLite a page cache of its own, so that small writes do not make the
-// heap shrink and grow (see SqliteDb.cpp).
+// A thin layer over one SQLite connection for the business server: prepared
+// statements with bound parameters only (no value ever reaches SQL as text),
+// errors as exceptions, and a transaction guard that rolls back unless
+// committed. The connection is set up for several processes on one file:
+// WAL journal and a busy timeout; every commit is synced to the disk. The
+// first connection of the process gives SQLite a page cache of its own, so
+// that small writes do not make the heap shrink and grow (see SqliteDb.cpp).
 #pragma once
 #include <cstdint>
 #include <string>

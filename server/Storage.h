@@ -39,6 +39,8 @@ class EDbError : public EDatabaseError {
     dkConstraint,  // a unique or other constraint refused the change
     dkRetry,       // the transaction lost a race with another one; running it again may succeed
     dkConnection,  // the database cannot be reached
+    dkDiskFull,    // the disk (or the file's quota) had no room left
+    dkIoError,     // the file system failed a read, write or sync
   };
   EDbError(std::string message, TKind kind) : EDatabaseError(std::move(message)), FKind(kind) {}
   const char* ClassName() const override { return "EDbError"; }
@@ -46,6 +48,8 @@ class EDbError : public EDatabaseError {
   bool IsBusy() const { return FKind == dkBusy || FKind == dkRetry; }
   bool IsConstraint() const { return FKind == dkConstraint; }
   bool IsRetryable() const { return FKind == dkRetry; }
+  bool IsDiskFull() const { return FKind == dkDiskFull; }
+  bool IsIoError() const { return FKind == dkIoError; }
 
  private:
   TKind FKind;

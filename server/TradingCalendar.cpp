@@ -2,6 +2,7 @@
 #include "server/TradingCalendar.h"
 
 #include "platform/rtl/Resources.h"
+#include "server/Request.h"
 #include "server/ServerDates.h"
 
 ECalendarRange::ECalendarRange(int year)
@@ -74,8 +75,7 @@ bool ParseClosuresCsv(std::string_view text, std::vector<TClosure>& closures, st
     TClosure c;
     if (!ParseRequestDate(dateText, c.Day) || dateText.find('/') != std::string_view::npos ||
         dateText.size() != 10) {
-      message = "第" + std::to_string(lineNo) + "行不是yyyy-mm-dd格式的有效日期：" +
-                std::string(dateText);
+      message = "第" + std::to_string(lineNo) + "行不是yyyy-mm-dd格式的有效日期：" + MessageValue(dateText);
       return false;
     }
     if (comma != std::string_view::npos) c.Reason = std::string(line.substr(comma + 1));

@@ -200,6 +200,12 @@ struct TIniText {
       }
       text += l.Eol;
     }
+    // The rename below would replace the file whatever its own mode says: a
+    // file marked read-only, or one the user may not write, is left alone.
+    struct stat st;
+    const bool exists = stat(fileName.c_str(), &st) == 0;
+    if (exists && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(fileName.c_str(), W_OK) != 0))
+      Fail(fileName, EACCES);
     std::string dir = ExtractFileDir(fileName);
     std::string tmpl = (dir.empty() ? std::string(".") : dir) + "/." + ExtractFileName(fileName) + ".XXXXXX";
     std::vector<char> path(tmpl.begin(), tmpl.end());
@@ -207,9 +213,8 @@ struct TIniText {
     int fd = mkstemp(path.data());
     if (fd < 0) Fail(fileName, errno);
     // A new file gets the usual mode; an existing one keeps its own.
-    struct stat st;
     mode_t mode;
-    if (stat(fileName.c_str(), &st) == 0) {
+    if (exists) {
       mode = st.st_mode & 07777;
     } else {
       mode_t mask = umask(0);
@@ -295,6 +300,9 @@ double TkvIniFile::ReadFloat(std::string_view Section, std::string_view Ident, d
 void TkvIniFile::WriteString(std::string_view Section, std::string_view Ident, std::string_view Value) {
   checkName("section", Section);
   checkName("key", Ident);
+  // Bytes that are not UTF-8 would make the whole file read as code page 936.
+  for (std::string_view text : {Section, Ident, Value})
+    if (!isUtf8(text)) throw EIniFileException("Not UTF-8 text: '" + std::string(text) + "'");
   std::string stored = storedValue(Value);
   TIniText t = TIniText::Load(FFileName);
   std::size_t line = t.FindKey(Section, Ident, nullptr);

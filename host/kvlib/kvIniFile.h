@@ -46,10 +46,12 @@ class TkvIniFile {
   double ReadFloat(std::string_view Section, std::string_view Ident, double Default) const;
 
   // Stores the value (creating the file, the section and the key as needed).
-  // EIniFileException when the file cannot be written; when Section or Ident
+  // EIniFileException when the file cannot be written (one without any write
+  // permission is marked read-only, also for root); when Section or Ident
   // would not read back as itself (empty, blanks at its ends, starting with
   // ";" or "#", holding "[", "]", "=" or a line break); when Value holds a
-  // line break; and when a file in code page 936 cannot hold its characters.
+  // line break; when any of the three is not UTF-8; and when a file in code
+  // page 936 cannot hold its characters.
   void WriteString(std::string_view Section, std::string_view Ident, std::string_view Value);
   void WriteInteger(std::string_view Section, std::string_view Ident, int Value);
   void WriteBool(std::string_view Section, std::string_view Ident, bool Value);  // "1" / "0"

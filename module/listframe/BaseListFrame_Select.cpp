@@ -232,6 +232,16 @@ void TSelectForm::RestoreSelection() {
 
 void TSelectForm::BBtnOKClick(TObject*) {
   if (!FileExists(IniFilename)) return;
+  // A file that cannot be written (read-only, a failing disk) keeps what it
+  // had: the selection is not remembered, as without a file, and the find
+  // goes on. Restoring copes with a write that stopped half-way.
+  try {
+    StoreSelection();
+  } catch (const EIniFileException&) {
+  }
+}
+
+void TSelectForm::StoreSelection() {
   TkvIniFile ini(IniFilename);
   ini.WriteInteger(kSection, kCount, RowCount);
   for (int n = 1; n <= RowCount; ++n) {

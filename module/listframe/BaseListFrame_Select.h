@@ -44,7 +44,8 @@ class TSelectForm : public TBaseDialogForm {
   // the settings file or with no stored rows); each restored row makes the
   // dialog 30 pixels higher and 15 higher up.
   void FormShow(TObject* Sender);
-  // Stores the rows in the settings file when it exists; the button's modal
+  // Stores the rows in the settings file when it exists and may be written
+  // (else the selection is not remembered, silently); the button's modal
   // result then closes the dialog.
   void BBtnOKClick(TObject* Sender);
   // Shows one more row set up for the field its box holds, its field box
@@ -98,4 +99,6 @@ class TSelectForm : public TBaseDialogForm {
   // The dialog 30 pixels higher and 15 pixels higher up, so it stays centred.
   void GrowByRow();
   void RestoreSelection();
+  // Writes the rows to the settings file; EIniFileException when it cannot.
+  void StoreSelection();
 };

@@ -48,6 +48,8 @@ void TMemoStrings::Join(const std::vector<std::string>& lines) {
     if (i > 0) text += "\r\n";
     text += lines[i];
   }
+  // A final line break starts no line of its own, so an empty last line needs one.
+  if (!lines.empty() && lines.back().empty()) text += "\r\n";
   FMemo->SetText(text);
 }
 

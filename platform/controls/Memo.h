@@ -21,7 +21,8 @@ class TMemoStrings : public TStrings {
  public:
   explicit TMemoStrings(TCustomMemo* AMemo) : FMemo(AMemo) {}
 
-  // Lines of the text; a final line break starts no further line.
+  // Lines of the text; a final line break starts no further line, so lines
+  // ending with an empty one are written with a break after it.
   int Count() const override;
   std::string Get(int index) const override;
   void Put(int index, const std::string& s) override;

@@ -141,6 +141,39 @@ bool setBooleanText(TCellTest& t, std::string_view text) {
 
 int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
+// The constant of a comparison from its literal, converted to the column's
+// kind; false with the reason when the literal is not of that kind. The
+// variant conversions may raise (a literal beyond a decimal's range).
+bool setLiteral(TCellTest& t, const TLiteral& lit, const std::string& name, std::string& reason) {
+  bool ok = true;
+  switch (t.Kind) {
+    case TCellKind::Int32:
+    case TCellKind::Int64:
+    case TCellKind::Currency:
+    case TCellKind::Double:
+    case TCellKind::Decimal:
+      ok = setNumberText(t, lit.Text);
+      if (!ok) reason = "'" + lit.Text + "' is not a number (field " + name + ")";
+      break;
+    case TCellKind::Date:
+      ok = lit.Kind == TLiteral::lkNumber ? setNumberText(t, lit.Text) : setDateText(t, lit.Text);
+      if (!ok) reason = "'" + lit.Text + "' is not a date (field " + name + ")";
+      break;
+    case TCellKind::Boolean:
+      ok = setBooleanText(t, lit.Text);
+      if (!ok) reason = "'" + lit.Text + "' is not a Boolean value (field " + name + ")";
+      break;
+    case TCellKind::String:
+    case TCellKind::Bytes:
+      t.S = lit.Text;
+      break;
+    case TCellKind::Variant:
+      t.V = lit.Kind == TLiteral::lkNumber ? Variant(lit.Text).AsType(varDouble) : Variant(lit.Text);
+      break;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int TCellTest::Compare(const TRecordStore& Store, std::uint32_t Row) const {
@@ -194,8 +227,13 @@ bool TCellTest::Matches(const TRecordStore& Store, std::uint32_t Row) const {
   if (Null) return Op == TCompareOp::Eq ? isNull : (Op == TCompareOp::Ne ? !isNull : false);
   if (isNull) return false;
   if (Op == TCompareOp::Like) {
-    if (Kind == TCellKind::String) return LikeMatch(Store.Text(Col, Row), S, Ci);
-    return LikeMatch(Store.ValueText(Col, Row), S, Ci);
+    // Bytes match as they are stored, as they compare.
+    if (Kind == TCellKind::String || Kind == TCellKind::Bytes) return LikeMatch(Store.Text(Col, Row), S, Ci);
+    try {
+      return LikeMatch(Store.ValueText(Col, Row), S, Ci);
+    } catch (const EVariantError&) {
+      return false;  // a value without a text form (a variant array) matches no pattern
+    }
   }
   if (Op == TCompareOp::Prefix) {
     std::string_view text = Store.Text(Col, Row);
@@ -239,30 +277,14 @@ bool MakeLiteralTest(const TRecordStore& Store, int Col, TCompareOp Op, const TL
     return true;
   }
   bool ok = true;
-  switch (T.Kind) {
-    case TCellKind::Int32:
-    case TCellKind::Int64:
-    case TCellKind::Currency:
-    case TCellKind::Double:
-    case TCellKind::Decimal:
-      ok = setNumberText(T, Lit.Text);
-      if (!ok) Reason = "'" + Lit.Text + "' is not a number (field " + name + ")";
-      break;
-    case TCellKind::Date:
-      ok = Lit.Kind == TLiteral::lkNumber ? setNumberText(T, Lit.Text) : setDateText(T, Lit.Text);
-      if (!ok) Reason = "'" + Lit.Text + "' is not a date (field " + name + ")";
-      break;
-    case TCellKind::Boolean:
-      ok = setBooleanText(T, Lit.Text);
-      if (!ok) Reason = "'" + Lit.Text + "' is not a Boolean value (field " + name + ")";
-      break;
-    case TCellKind::String:
-    case TCellKind::Bytes:
-      T.S = Lit.Text;
-      break;
-    case TCellKind::Variant:
-      T.V = Lit.Kind == TLiteral::lkNumber ? Variant(Lit.Text).AsType(varDouble) : Variant(Lit.Text);
-      break;
+  try {
+    ok = setLiteral(T, Lit, name, Reason);
+  } catch (const EVariantOverflowError&) {
+    Reason = "'" + Lit.Text + "' is out of range (field " + name + ")";
+    return false;
+  } catch (const EVariantError&) {
+    Reason = "'" + Lit.Text + "' is not a number (field " + name + ")";
+    return false;
   }
   return ok;
 }

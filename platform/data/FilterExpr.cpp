@@ -160,8 +160,11 @@ class TFilterParser {
   int ParseTerm() {
     if (FTok.Kind == tkLParen) {
       std::size_t open = FTok.Pos;
+      if (++FDepth > TFilterExpr::MaxNesting)
+        Fail("parentheses nested deeper than " + std::to_string(TFilterExpr::MaxNesting) + " levels", open);
       Next();
       int inner = ParseOr();
+      --FDepth;
       if (FTok.Kind != tkRParen) {
         if (FTok.Kind == tkEnd) Fail("')' missing for the '(' at position " + std::to_string(open + 1), FTok.Pos);
         Fail("')' expected instead of '" + FTok.Text + "'", FTok.Pos);
@@ -233,6 +236,7 @@ class TFilterParser {
   TFilterExpr& FOut;
   std::size_t FPos = 0;
   TToken FTok;
+  int FDepth = 0;  // open parentheses around the current term
 };
 
 std::unique_ptr<TFilterExpr> TFilterExpr::Compile(std::string_view AText, const TRecordStore& Store) {
@@ -250,13 +254,22 @@ std::unique_ptr<TFilterExpr> TFilterExpr::CompileClause(std::string_view AText, 
 }
 
 bool TFilterExpr::Eval(int Node, const TRecordStore& Store, std::uint32_t Row) const {
-  const TNode& n = FNodes[static_cast<std::size_t>(Node)];
-  switch (n.Kind) {
-    case TNode::nkAnd: return Eval(n.Left, Store, Row) && Eval(n.Right, Store, Row);
-    case TNode::nkOr: return Eval(n.Left, Store, Row) || Eval(n.Right, Store, Row);
-    case TNode::nkTest: break;
+  // Chains of "and" and "or" lean left ((a or b) or c): walk down the left
+  // side in a loop, so only parentheses (on the right) take stack.
+  for (;;) {
+    const TNode& n = FNodes[static_cast<std::size_t>(Node)];
+    switch (n.Kind) {
+      case TNode::nkAnd:
+        if (!Eval(n.Right, Store, Row)) return false;
+        break;
+      case TNode::nkOr:
+        if (Eval(n.Right, Store, Row)) return true;
+        break;
+      case TNode::nkTest:
+        return n.Test.Matches(Store, Row);
+    }
+    Node = n.Left;
   }
-  return n.Test.Matches(Store, Row);
 }
 
 }  // namespace kv_data

@@ -20,8 +20,12 @@ namespace kv_data {
 
 class TFilterExpr {
  public:
+  // Parentheses may nest this deep; deeper criteria are refused.
+  static constexpr int MaxNesting = 256;
+
   // Parses the criteria; EDatabaseError with the reason and the position
-  // (1-based) when they are not a valid expression or name an unknown field.
+  // (1-based) when they are not a valid expression, name an unknown field,
+  // hold a literal the field's kind cannot take or nest too deeply.
   static std::unique_ptr<TFilterExpr> Compile(std::string_view AText, const TRecordStore& Store);
   // Parses a single clause ("Name = 'x'"), as Find accepts it.
   static std::unique_ptr<TFilterExpr> CompileClause(std::string_view AText, const TRecordStore& Store);

@@ -11,6 +11,7 @@
 #include "platform/data/XmlRecordset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -566,6 +567,9 @@ class TReader {
       case TCellKind::Double: {
         double x;
         if (!ParseDouble(v, x)) BadValue(c, v, attrName);
+        // A Single holds a float: beyond its range the value would be an
+        // infinity, which no reader takes back.
+        if (col.Type == adSingle && !std::isfinite(static_cast<float>(x))) BadValue(c, v, attrName);
         FStore->SetDouble(c, r, x);
         break;
       }

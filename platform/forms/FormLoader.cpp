@@ -162,8 +162,15 @@ class TLoader {
   void FillStrings(TStrings* list, const TFormValue& value, const std::string& name) {
     if (value.Kind != fvList) Fail(value.Line, "List of strings expected for " + name);
     TUpdateLock<TStrings> lock(list);
-    list->Clear();
-    for (const TFormValue& item : value.Items) list->Add(ItemText(item));
+    try {
+      list->Clear();
+      for (const TFormValue& item : value.Items) list->Add(ItemText(item));
+    } catch (const EReadError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // A line the list refuses is an error of the description, as any other.
+      Fail(value.Line, "Property " + name + " (" + list->ClassName() + "): " + e.what());
+    }
   }
 
   void ApplyProperty(TObject* obj, const TFormProperty& p, TComponent* lookupRoot) {

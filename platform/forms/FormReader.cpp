@@ -7,6 +7,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/SysUtils.h"
+#include "platform/base/ScopeGuard.h"
 
 namespace {
 
@@ -113,11 +114,14 @@ class TLexer {
       ++FPos;
       std::uint64_t v = 0;
       std::size_t digits = 0;
+      bool overflow = false;
       while (FPos < FText.size() && hexValue(FText[FPos]) >= 0) {
+        overflow = overflow || v > (UINT64_MAX >> 4);
         v = v * 16 + static_cast<std::uint64_t>(hexValue(FText[FPos++]));
         ++digits;
       }
       if (digits == 0) Fail(t.Line, "Hex digits expected after '$'");
+      if (overflow) Fail(t.Line, "Number " + std::string(FText.substr(b, FPos - b)) + " is too large");
       t.Kind = tkInt;
       // $FFFFFFFF-style values keep their 32-bit pattern, as colour values are written.
       t.Int = digits <= 8 ? static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)))
@@ -323,6 +327,8 @@ class TParser {
   }
 
   void Body(TFormNode& node) {
+    const TValueRestorer<int> depth(FObjectDepth, FObjectDepth + 1);
+    CheckDepth(FObjectDepth, node.Line);
     for (;;) {
       TToken t = FLex.Next();
       if (t.Kind == tkEnd) FLex.Fail(t.Line, "'end' expected for " + NodeName(node) + " but end of text found");
@@ -381,6 +387,8 @@ class TParser {
       TToken n = FLex.Next();
       bool neg = isChar(t, '-');
       if (n.Kind == tkInt) {
+        // Only a hex literal can reach the smallest integer, which has no negation.
+        if (neg && n.Int == INT64_MIN) FLex.Fail(n.Line, "Number -$8000000000000000 is too large");
         v.Kind = fvInteger;
         v.Integer = neg ? -n.Int : n.Int;
       } else if (n.Kind == tkFloat) {
@@ -408,6 +416,16 @@ class TParser {
         e = FLex.Next();
       }
     }
+    if (isChar(t, '(') || isChar(t, '<')) {
+      const TValueRestorer<int> depth(FValueDepth, FValueDepth + 1);
+      CheckDepth(FValueDepth, t.Line);
+      return Nested(t, v);
+    }
+    FLex.Fail(t.Line, "Value expected but " + describe(t) + " found");
+  }
+
+  // A list "( … )" or a collection "< item … end >" whose opening token is t.
+  TFormValue Nested(const TToken& t, TFormValue& v) {
     if (isChar(t, '(')) {
       v.Kind = fvList;
       for (;;) {
@@ -434,13 +452,20 @@ class TParser {
         v.Collection.push_back(std::move(item));
       }
     }
-    FLex.Fail(t.Line, "Value expected but " + describe(t) + " found");
+    return v;
   }
 
  private:
+  // EReadError for nesting beyond kFormMaxNesting levels.
+  void CheckDepth(int depth, int line) const {
+    if (depth > kFormMaxNesting) FLex.Fail(line, "Nesting deeper than " + std::to_string(kFormMaxNesting) + " levels");
+  }
+
   static std::string NodeName(const TFormNode& n) { return n.Name.empty() ? n.ClassName : n.Name; }
 
   TLexer FLex;
+  int FObjectDepth = 0;
+  int FValueDepth = 0;
 };
 
 }  // namespace

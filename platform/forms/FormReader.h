@@ -67,7 +67,12 @@ struct TFormNode {
   std::vector<TFormNode> Children;
 };
 
-// Reads a whole description. EReadError for anything that does not follow the format.
+// Objects may nest this deep (the root is the first level), and so may lists
+// and collections within one property value; deeper text is refused.
+constexpr int kFormMaxNesting = 256;
+
+// Reads a whole description. EReadError for anything that does not follow the
+// format, for a number beyond 64 bits and for nesting beyond kFormMaxNesting.
 TFormNode ReadFormDescription(std::string_view Text, std::string_view SourceName);
 // Reads only the first object line; false (outputs untouched) when the text does not begin with one.
 bool ReadFormHeader(std::string_view Text, TFormNodeKind& Kind, std::string& Name, std::string& ClassName);

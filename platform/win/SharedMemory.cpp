@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -61,6 +62,25 @@ TSharedMemoryHandle Register(int fd, std::string objectName) {
   const TSharedMemoryHandle h = ++t.Next;
   t.Blocks[h] = TBlock{fd, std::move(objectName), static_cast<std::size_t>(st.st_size)};
   return h;
+}
+
+// Raises EOSError (EACCES) unless the object is the user's own and closed to
+// everyone else: a block another user made, or may write, could feed the
+// holders anything or be cut short under them.
+void RequirePrivate(int fd, std::string_view name) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    close(fd);
+    Fail(err);
+  }
+  if (st.st_uid == geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0) return;
+  close(fd);
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  throw EOSError("Shared memory block " + std::string(name) + " is not private to this user (owner " +
+                     std::to_string(st.st_uid) + ", mode " + mode + ")",
+                 EACCES);
 }
 
 // Opens (or, with size > 0, creates) the object and takes the holder's lock.
@@ -134,6 +154,7 @@ TSharedMemoryHandle OpenSharedMemory(std::string_view Name) {
     if (errno == ENOENT) return 0;
     Fail(errno);
   }
+  RequirePrivate(fd, Name);
   return Register(fd, objectName);
 }
 
@@ -143,6 +164,7 @@ TSharedMemoryHandle CreateSharedMemory(std::string_view Name, std::size_t Size, 
   bool created = false;
   const int fd = OpenLocked(objectName, Size, created);
   if (fd < 0) Fail(errno);
+  RequirePrivate(fd, Name);
   if (AlreadyExisted != nullptr) *AlreadyExisted = !created;
   return Register(fd, objectName);
 }
@@ -159,6 +181,11 @@ void* MapSharedMemory(TSharedMemoryHandle Handle) {
   std::lock_guard<std::mutex> lock(t.Lock);
   auto it = t.Blocks.find(Handle);
   if (it == t.Blocks.end()) Fail(EBADF);
+  // The size as it is now: pages past the end of a block cut short since it
+  // was opened would kill the reader (SIGBUS).
+  struct stat st {};
+  if (fstat(it->second.Fd, &st) != 0) Fail(errno);
+  it->second.Size = static_cast<std::size_t>(st.st_size);
   if (it->second.Size == 0) Fail(EINVAL);
   void* view = mmap(nullptr, it->second.Size, PROT_READ | PROT_WRITE, MAP_SHARED, it->second.Fd, 0);
   if (view == MAP_FAILED) Fail(errno);

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "server/BusinessServer.h"
+#include "server/FileModes.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ int RunTool(int argc, char** argv, const std::vector<TToolCommand>& Commands, co
   }
   if (const std::vector<std::string> rest = app.remaining(true); !rest.empty()) {
     return UsageError((rest[0][0] == '-' ? "未知选项：" : "多余的参数：") + rest[0], chosen);
+  }
+  if (command->UsesDatabase && args.Pg.empty()) {
+    // A file others may read or write holds every password hash and record.
+    const std::string file = args.Db.empty() ? TBusinessServer::DefaultDatabasePath() : args.Db;
+    if (const std::string w = DatabaseAccessWarning(file); !w.empty()) std::cerr << "kvsrv：警告：" << w << "\n";
   }
   try {
     return command->Run(args);

@@ -135,6 +135,15 @@ TEST_F(IniFileTest, WriteReplacesTheFileThroughARenameAndLeavesNoTemporary) {
   EXPECT_EQ(after.st_mode & 0777, 0640u) << "the file keeps its mode";
   auto entries = std::distance(std::filesystem::directory_iterator(FDir.Path()), {});
   EXPECT_EQ(entries, 1);
+
+  // A rename would replace a file marked read-only as well: such a file is refused and left as it was.
+  std::filesystem::permissions(FFile, std::filesystem::perms(0444));
+  const std::string readOnly = readFile(FFile);
+  EXPECT_THROW(TkvIniFile(FFile).WriteString("SysInfo", "Server", "other"), EIniFileException);
+  EXPECT_EQ(readFile(FFile), readOnly);
+  EXPECT_EQ(TkvIniFile(FFile).ReadString("SysInfo", "Server", ""), "remote") << "it is still read";
+  entries = std::distance(std::filesystem::directory_iterator(FDir.Path()), {});
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(IniFileTest, RefusesWhatWouldBreakTheFile) {
@@ -150,8 +159,32 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheFile) {
     EXPECT_THROW(ini.WriteString("SysInfo", name, "v"), EIniFileException);
     EXPECT_THROW(ini.WriteString(name, "k", "v"), EIniFileException);
   }
+  // Bytes that are not UTF-8 would make the whole file read as code page 936.
+  EXPECT_THROW(ini.WriteString("SysInfo", "k", "$00\x82\x82"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("SysInfo", "\xB7\xD1", "v"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("\xC0\xAF", "k", "v"), EIniFileException);
   EXPECT_EQ(readFile(FFile), before);
   EXPECT_THROW(TkvIniFile(FDir.File("no/such/folder.ini")).WriteString("S", "k", "v"), EIniFileException);
+}
+
+// Names holding blanks, comment marks or Chinese inside (not at their ends)
+// are found again: stored once, replaced by the next write, read back.
+TEST(IniFileNames, WithMarksInsideAreStoredOnceAndReadBack) {
+  const struct {
+    const char *Section, *Key;
+  } rows[] = {{"Last Select", "Field;Name #1"}, {"上次选择", "字段1"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Key);
+    TTempDir dir;
+    const std::string file = dir.File("kvhost.ini");
+    writeFile(file, "[SysInfo]\nAccountDateStep=1\n");
+    TkvIniFile ini(file);
+    ini.WriteString(r.Section, r.Key, "v1");
+    ini.WriteString(r.Section, r.Key, "v2");
+    EXPECT_EQ(ini.ReadString(r.Section, r.Key, ""), "v2");
+    EXPECT_EQ(ini.ReadInteger("SysInfo", "AccountDateStep", 0), 1);
+    EXPECT_EQ(readFile(file).find("v1"), std::string::npos) << "the second write replaced the first";
+  }
 }
 
 // A file as lines of bytes, each with its own line end.

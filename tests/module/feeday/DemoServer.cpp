@@ -29,3 +29,8 @@ void TDemoServer::Close() {
   SetBusinessTransport(nullptr);
   Server.Close();
 }
+
+void TDemoServer::SignIn(IBusinessTransport& Transport) {
+  std::string why;
+  ASSERT_TRUE(Transport.Login("admin", kPassword, why)) << why;
+}

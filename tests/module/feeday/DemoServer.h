@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "host/kvfa/Dllinterface.h"
 #include "server/BusinessServer.h"
 
 class TDemoServer {
@@ -13,6 +14,9 @@ class TDemoServer {
   void Open(const std::string& Folder, const std::string& DatabaseDate);
   // Signs out, removes the transport and closes the file.
   void Close();
+  // Signs the demo administrator in on a transport of the test's own; a
+  // failure is a fatal test failure.
+  void SignIn(IBusinessTransport& Transport);
 
   TBusinessServer Server;
 };

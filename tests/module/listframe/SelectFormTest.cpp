@@ -2,14 +2,17 @@
 // each row set up by the kind of its field, adding rows up to ten, and the
 // last selection restored from and stored in section "LastSelect" of the
 // host's settings file (other lines kept byte for byte, also in a file of
-// code page 936), with Cancel and a missing file storing nothing.
+// code page 936), with Cancel and a missing file storing nothing, and a
+// settings file that cannot be written or read leaving the find as it is.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include "FindFixture.h"
 #include "host/kvlib/kvComboBox.h"
 #include "host/kvlib/kvDateTimePicker.h"
+#include "host/kvlib/kvIniFile.h"
 #include "platform/backend/desktop/Snapshot.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/base/SysUtils.h"
@@ -350,6 +353,41 @@ TEST_F(FindTest, WithoutTheSettingsFileNothingIsRestoredOrStored) {
     EXPECT_EQ(d->Height(), 150);
     EXPECT_EQ(Zd(d, 1)->Text(), "费用类别");
   }));
+}
+
+// A settings file the dialog may not change (marked read-only), or one that
+// fails every read and write (as a damaged disk does): the find goes on with
+// the conditions entered, nothing is said, the file is left as it was, and
+// the selection is simply not remembered.
+TEST_F(FindTest, ASettingsFileThatCannotBeWrittenLeavesTheSelectionUnremembered) {
+  const std::string before = "[LastSelect]\niCount=1\nFieldName1=VC_LLR\nFieldTJ1=4\nFieldValue1=u\n";
+  for (bool readable : {true, false}) {
+    SCOPED_TRACE(readable ? "read-only" : "unreadable");
+    TMessageBoxRecorder boxes;
+    if (readable) {
+      WriteIni(before);
+      ASSERT_EQ(chmod(IniPath.c_str(), 0444), 0);
+    } else {
+      IniFilename = "/proc/self/mem";  // a regular file whose reads fail at offset 0, in a folder no one writes
+    }
+    Headless::PressKey(VK_F5);
+    bool restored = false;
+    ASSERT_TRUE(Find([&](TSelectForm* d) {
+      restored = d->RowCount == 1 && Zd(d, 1)->Text() == "录入人" && TextEditor(d, 1)->Text() == "u";
+      EnterCondition(d, 1, {"状态", "等于", "复核"});
+      ClickOK(d);
+      EXPECT_EQ(d->ModalResult(), mrOk);
+    }));
+    EXPECT_EQ(restored, readable) << "a read-only file is still read";
+    EXPECT_THAT(IDs(), ElementsAre(2, 3));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].Text;
+    if (readable) {
+      EXPECT_EQ(ReadIni(), before);
+      struct stat st {};
+      ASSERT_EQ(stat(IniPath.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0444u);
+    }
+  }
 }
 
 }  // namespace

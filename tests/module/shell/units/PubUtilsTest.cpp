@@ -120,6 +120,8 @@ struct TStepCase {
   const char* Label;
   const char* IniText;  // null: no settings file
   int Year, Month, Day;
+  bool Unreadable = false;  // a folder stands where the settings file should be
+  bool ReadOnly = false;    // the file may be read but not written
 };
 
 void PrintTo(const TStepCase& c, std::ostream* os) { *os << c.Label; }
@@ -134,6 +136,8 @@ TEST_P(SettlementDateCases, DatabaseDatePlusTheDayStepWithoutTime) {
     std::fputs(c.IniText, f);
     std::fclose(f);
   }
+  if (c.Unreadable) fs::create_directory(IniFilename);
+  if (c.ReadOnly) fs::permissions(IniFilename, fs::perms::owner_read | fs::perms::group_read);
   EXPECT_EQ(GetSettlementDate(), EncodeDate(c.Year, c.Month, c.Day));
 }
 
@@ -143,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TStepCase{"NegativeStep", "[SysInfo]\nAccountDateStep=-3\n", 2024, 3, 28},
                       TStepCase{"KeyInAnotherSection", "[Other]\nAccountDateStep=5\n[SysInfo]\nX=1\n", 2024, 3, 31},
                       TStepCase{"StepThatIsNoNumber", "[SysInfo]\nAccountDateStep=abc\n", 2024, 3, 31},
-                      TStepCase{"NoSettingsFile", nullptr, 2024, 3, 31}),
+                      TStepCase{"NoSettingsFile", nullptr, 2024, 3, 31},
+                      TStepCase{"UnreadableSettingsFile", nullptr, 2024, 3, 31, true},
+                      TStepCase{"ReadOnlySettingsFile", "[SysInfo]\nAccountDateStep=1\n", 2024, 4, 1, false, true}),
     [](const ::testing::TestParamInfo<TStepCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(PubUtils, DatabaseDateComesFromTheHostLibrary) {
