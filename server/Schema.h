@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
+
 class TDb;
+
+// A database written by a newer build than this one.
+KV_DECLARE_EXCEPTION(ENewerSchema, EDatabaseError);
 
 // The version this build writes.
 int CurrentSchemaVersion();
@@ -14,7 +19,7 @@ int CurrentSchemaVersion();
 int SchemaVersionOf(TDb& db);
 // Brings the database up to CurrentSchemaVersion inside the caller's
 // transaction; answers the version it had before (0: it was new). Raises
-// EDatabaseError when it was written by a newer build.
+// ENewerSchema when it was written by a newer build.
 int MigrateSchema(TDb& db);
 // The tables that hold the data, each after those it refers to; sessions
 // and the schema version are not data.
