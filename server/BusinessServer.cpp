@@ -114,6 +114,7 @@ struct TBusinessServer::TImpl {
   TServerOptions Options;
   std::set<std::string> Issued;  // hashes of the session tokens this object gave out
   bool Created = false;          // the last Open set up a new database
+  TOpenFailure OpenFailure = ofNone;
 
   bool IsOpen() const { return Connection && Connection->IsOpen(); }
   TDb& Db() { return *Connection; }
@@ -156,13 +157,15 @@ bool TBusinessServer::Open(const TStorageAddress& storage, const TServerOptions&
   Close();
   std::string why;
   struct stat st{};
+  FImpl->OpenFailure = ofOther;
   if (storage.Location.empty()) {
     why = storage.Kind == skSqlite ? "没有指定业务数据库文件" : "没有指定PostgreSQL连接串";
   } else if (storage.Kind == skSqlite && !options.CreateIfMissing && stat(storage.Location.c_str(), &st) != 0) {
     // Not even an empty file is left behind.
     why = "无法打开业务数据库" + storage.Location + "：数据库尚未初始化（请先运行 kvsrv init）";
-  } else if (storage.Kind != skSqlite ||
-             (MakeParentFolders(storage.Location, why) && CreatePrivateFile(storage.Location, why))) {
+  } else if (storage.Kind == skSqlite && !MakeParentFolders(storage.Location, why)) {
+    FImpl->OpenFailure = ofFolder;
+  } else if (storage.Kind != skSqlite || CreatePrivateFile(storage.Location, why)) {
     try {
       FImpl->Connection = OpenStorage(storage, options.BusyTimeoutMs);
       FImpl->Storage = storage;
@@ -179,9 +182,12 @@ bool TBusinessServer::Open(const TStorageAddress& storage, const TServerOptions&
         if (options.SeedDemoData) SeedDemoData(FImpl->Db(), DemoPassword(options));
       }
       tx.Commit();
+      FImpl->OpenFailure = ofNone;
       return true;
     } catch (const std::exception& e) {
       FImpl->Connection.reset();
+      if (dynamic_cast<const ENewerSchema*>(&e) != nullptr) FImpl->OpenFailure = ofNewerSchema;
+      if (auto* db = dynamic_cast<const EDbError*>(&e); db != nullptr && db->IsBusy()) FImpl->OpenFailure = ofBusy;
       why = "无法打开业务数据库" + storage.Description() + "：" + e.what();
     }
   }
@@ -202,6 +208,8 @@ void TBusinessServer::Close() {
   FImpl->Issued.clear();
   FImpl->Connection.reset();
 }
+
+TOpenFailure TBusinessServer::LastOpenFailure() const { return FImpl->OpenFailure; }
 
 bool TBusinessServer::IsOpen() const { return FImpl->IsOpen(); }
 

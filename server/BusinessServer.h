@@ -81,6 +81,15 @@ struct TServerOptions {
   int RetryLimit = 10;
 };
 
+// Why Open refused a database.
+enum TOpenFailure {
+  ofNone,         // it opened
+  ofFolder,       // the folder of its file is missing and cannot be made
+  ofBusy,         // another program kept it locked past the busy timeout
+  ofNewerSchema,  // a newer build wrote it
+  ofOther,        // anything else: not a database, unreadable, …
+};
+
 // A user as the administration lists him.
 struct TUserInfo {
   int ID = 0;
@@ -117,6 +126,8 @@ class TBusinessServer {
   // The same for an SQLite file.
   bool Open(const std::string& path, const TServerOptions& options, std::string* message = nullptr);
   bool Open(const std::string& path, std::string* message = nullptr);
+  // Why the last Open failed; ofNone after a success (and before any Open).
+  TOpenFailure LastOpenFailure() const;
   // Ends the sessions this object opened (unless the options keep them);
   // no-op when closed.
   void Close();

@@ -161,7 +161,7 @@ int MigrateSchema(TDb& db) {
   db.Exec("CREATE TABLE IF NOT EXISTS kv_schema_version (version INTEGER NOT NULL)");
   const int before = SchemaVersionOf(db);
   if (before > kVersions) {
-    throw EDatabaseError("数据库版本" + std::to_string(before) + "高于本程序支持的版本" +
+    throw ENewerSchema("数据库版本" + std::to_string(before) + "高于本程序支持的版本" +
                          std::to_string(kVersions) + "，请升级程序");
   }
   for (int v = before; v < kVersions; ++v) {

@@ -36,13 +36,17 @@ KV_IMPLEMENT_CLASS(TRepExportExcel) {
 
 namespace {
 
-std::string documentsFolder() {
+}  // namespace
+
+std::string DocumentsFolder() {
   const char* docs = std::getenv("XDG_DOCUMENTS_DIR");
   if (docs != nullptr && *docs == '/' && DirectoryExists(docs)) return docs;
   const char* home = std::getenv("HOME");
   std::string h = home != nullptr && *home != '\0' ? home : ".";
   return DirectoryExists(h + "/Documents") ? h + "/Documents" : h;
 }
+
+namespace {
 
 TSaveFolderPresenter& savePresenter() {
   static TSaveFolderPresenter current;
@@ -54,16 +58,23 @@ TPrintPresenter& printPresenter() {
   return current;
 }
 
-bool askFolder(const std::string& fileName, std::string& folder) {
+bool askFolder(std::string& fileName, std::string& folder) {
   TSaveFolderPresenter p = savePresenter();
-  if (p) return p(fileName, folder);
-  folder = documentsFolder();
-  return true;
+  return !p || p(fileName, folder);
+}
+
+// The name a user chose for an export: cleaned of what would change its folder, ending in ".xlsx".
+std::string workbookName(std::string name) {
+  if (name.size() >= 5 && SameText(name.substr(name.size() - 5), ".xlsx")) name.resize(name.size() - 5);
+  return CleanReportFileName(name) + ".xlsx";
 }
 
 }  // namespace
 
-bool AskSaveLocation(std::string& FileName, std::string& Folder) { return askFolder(FileName, Folder); }
+bool AskSaveLocation(std::string& FileName, std::string& Folder) {
+  if (Folder.empty()) Folder = DocumentsFolder();
+  return askFolder(FileName, Folder);
+}
 
 namespace {
 
@@ -241,11 +252,10 @@ void TRepExportExcel::ExecuteReport() {
   TCustomDBGridEh* grid = FindReportGrid(SourceControl());
   if (grid == nullptr) return;
   std::string name = CleanReportFileName(FFileName.empty() ? Title() : FFileName) + ".xlsx";
-  std::string folder = FDefaultFolder;
+  std::string folder = FDefaultFolder.empty() ? DocumentsFolder() : FDefaultFolder;
   if (FAskFolder) {
     if (!askFolder(name, folder)) return;
-  } else if (folder.empty()) {
-    folder = documentsFolder();
+    name = workbookName(name);
   }
   std::string path = IncludeTrailingPathDelimiter(folder.empty() ? std::string(".") : folder) + name;
   TGridReport report = ReadGridReport(grid, Title());

@@ -15,9 +15,11 @@
 
 class TControl;
 
-// Asks where to save FileName (a bare name such as "费用结算日.xlsx"): true
-// with the folder in Folder, false when the user cancelled.
-using TSaveFolderPresenter = std::function<bool(const std::string& FileName, std::string& Folder)>;
+// Asks where to save: FileName (a bare name such as "费用结算日.xlsx") and
+// Folder (the action's default folder) come preset, so a save dialog can
+// offer them; true with the chosen folder in Folder (and, when the user
+// changed it, the name in FileName), false when the user cancelled.
+using TSaveFolderPresenter = std::function<bool(std::string& FileName, std::string& Folder)>;
 // Shows (Preview) or prints the PDF at PdfFile, titled Title. Answers true
 // when the file must stay where it is (a viewer has it open, or the user was
 // told where it lies); false lets the print action remove it (it was printed).
@@ -29,10 +31,14 @@ using TPrintPresenter = std::function<bool(const std::string& PdfFile, const std
 // default print presenter is DeliverPrintout.
 TSaveFolderPresenter SetSaveFolderPresenter(TSaveFolderPresenter Presenter);
 TPrintPresenter SetPrintPresenter(TPrintPresenter Presenter);
+// The user's documents folder: $XDG_DOCUMENTS_DIR when it is an existing
+// absolute folder, else $HOME/Documents when it exists, else $HOME.
+std::string DocumentsFolder();
 // Asks the save-folder presenter where FileName (a bare name) goes, as the
-// export does, for other files a plug-in saves: true with the folder in
-// Folder (without a presenter: the user's documents folder), false when the
-// user cancelled.
+// export does, for other files a plug-in saves. Folder comes in as the
+// folder to offer ("" for DocumentsFolder()); true with the chosen folder in
+// Folder (and, when the user changed it, the name in FileName), false when
+// the user cancelled.
 bool AskSaveLocation(std::string& FileName, std::string& Folder);
 
 // What a desktop does with a printout. Preview: the desktop's viewer opens it
@@ -123,8 +129,10 @@ class TRepExportExcel : public TRepExportAction {
   void SetDefaultFolder(const std::string& Value) { FDefaultFolder = Value; }
 
   // Writes the source's grid (authored by the current user) to
-  // <folder>/<cleaned file name>.xlsx. Nothing without a grid or when the
-  // user cancels. Exception when the file cannot be written.
+  // <folder>/<cleaned file name>.xlsx (a name the save-folder presenter
+  // chose is cleaned the same way, ".xlsx" added when it lacks it). Nothing
+  // without a grid or when the user cancels. Exception when the file cannot
+  // be written.
   void ExecuteReport() override;
   // The full name of the last file written ("" before the first).
   const std::string& LastFile() const { return FLastFile; }

@@ -143,6 +143,9 @@ std::string TFramQAVIN_PLUS_List::ExportCalendar() {
   std::string name = CleanReportFileName(ExportFileName(params)) + ".ics";
   std::string folder;
   if (!AskSaveLocation(name, folder)) return {};
+  // A name the user typed is cleaned as the export's is, and keeps the calendar's extension.
+  if (name.size() >= 4 && SameText(name.substr(name.size() - 4), ".ics")) name.resize(name.size() - 4);
+  name = CleanReportFileName(name) + ".ics";
   const std::string path = IncludeTrailingPathDelimiter(folder) + name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << VarToStr(reply->Value("VC_ICS"));

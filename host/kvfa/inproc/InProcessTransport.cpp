@@ -5,7 +5,8 @@ TInProcessTransport::~TInProcessTransport() { Logout(); }
 
 bool TInProcessTransport::Login(const std::string& UserCode, const std::string& Password, std::string& Message) {
   Logout();
-  TLoginResult r = FServer.Login(UserCode, Password);
+  TLoginResult r = FTrustedLogin && Password.empty() ? FServer.OpenTrustedSession(UserCode)
+                                                     : FServer.Login(UserCode, Password);
   Message = r.Message;
   if (r.Ok) FSession = r.Session;
   return r.Ok;

@@ -14,6 +14,12 @@ class TInProcessTransport : public IBusinessTransport {
   explicit TInProcessTransport(TBusinessServer& Server) : FServer(Server) {}
   ~TInProcessTransport() override;
 
+  // True: a login without a password is trusted (the server's trusted
+  // session), for a host whose user holds the database file and so its data
+  // anyway; a login with a password is always checked. Off by default.
+  bool TrustedLogin() const { return FTrustedLogin; }
+  void SetTrustedLogin(bool Value) { FTrustedLogin = Value; }
+
   // Logs in on the server; an open session ends first.
   bool Login(const std::string& UserCode, const std::string& Password, std::string& Message) override;
   void Logout() override;
@@ -24,4 +30,5 @@ class TInProcessTransport : public IBusinessTransport {
  private:
   TBusinessServer& FServer;
   TSession FSession;
+  bool FTrustedLogin = false;
 };

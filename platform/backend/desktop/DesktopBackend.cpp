@@ -140,7 +140,21 @@ void TDesktopBackend::WindowShown(HWND hWnd) {
 }
 
 void TDesktopBackend::WindowHidden(HWND hWnd) {
-  if (TDesktopWindow* w = Find(hWnd)) SDL_HideWindow(w->Native());
+  TDesktopWindow* w = Find(hWnd);
+  if (w == nullptr) return;
+  // Without a window manager SDL gives the keyboard to every window it
+  // shows, and a window that goes leaves it nowhere: it is handed to the
+  // active form before the next wait, as a window manager would.
+  if (SDL_GetKeyboardFocus() == w->Native()) FKeyboardLeft = true;
+  SDL_HideWindow(w->Native());
+}
+
+void TDesktopBackend::ReturnKeyboard() {
+  if (!FKeyboardLeft) return;
+  FKeyboardLeft = false;
+  TCustomForm* active = Screen()->ActiveForm();
+  if (active == nullptr || !active->HandleAllocated() || !IsWindowVisible(active->Handle())) return;
+  if (TDesktopWindow* w = Find(active->Handle())) SDL_SetWindowInputFocus(w->Native());
 }
 
 void TDesktopBackend::Placed(HWND hWnd, bool Resized) {
@@ -235,6 +249,7 @@ void TDesktopBackend::PaintInvalid() {
 // --- the wait ----------------------------------------------------------------------------------------
 
 bool TDesktopBackend::WaitForInput() {
+  ReturnKeyboard();
   PaintInvalid();
   SDL_Event e;
   if (SDL_WaitEvent(&e) == 0) return false;
@@ -254,6 +269,7 @@ bool TDesktopBackend::RunUntil(const std::function<bool()>& Done, std::chrono::m
     Application()->ProcessMessages();
     Application()->DoIdle();
     if (Done()) return true;
+    ReturnKeyboard();
     PaintInvalid();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return Done();

@@ -127,6 +127,8 @@ class TDesktopBackend : public TBackend {
   // The native window of a top-level window that should have one, made on first use.
   TDesktopWindow* Ensure(HWND hWnd);
   void Placed(HWND hWnd, bool Resized);
+  // Hands the keyboard to the active form when a window that held it was hidden.
+  void ReturnKeyboard();
   void HandleEvent(const SDL_Event& E);
   void HandleWindowEvent(const SDL_Event& E);
   void UserPlaced(TDesktopWindow* W, bool Moved, TPoint Value);
@@ -152,6 +154,7 @@ class TDesktopBackend : public TBackend {
   HWND FMouseWindow = 0;
   TPoint FMousePoint;
   HWND FTextFocus = 0;
+  bool FKeyboardLeft = false;  // a window that held the keyboard was hidden (see ReturnKeyboard)
 };
 
 // Installs a TDesktopBackend: true, or false with the reason in *Error when

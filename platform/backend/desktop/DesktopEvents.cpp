@@ -189,10 +189,15 @@ void TDesktopBackend::HandleWindowEvent(const SDL_Event& E) {
         BringModalForward();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Activated(w); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      // A drop-down list or menu closes when its program loses the keyboard.
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      // A drop-down list or menu closes when its program loses the keyboard,
+      // not when a window of its own takes it (without a window manager SDL
+      // hands the keyboard to every window it shows, the popup itself too).
+      SDL_Window* now = SDL_GetKeyboardFocus();
+      if (now != nullptr && FindID(SDL_GetWindowID(now)) != nullptr) break;
       if (dynamic_cast<TPopupWindow*>(FindControl(GetCapture())) != nullptr) ReleaseCapture();
       break;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:

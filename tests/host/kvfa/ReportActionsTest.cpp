@@ -141,6 +141,31 @@ TEST_F(ReportActionsTest, ExportedFileNameFromDataCannotLeaveTheFolder) {
   EXPECT_TRUE(std::filesystem::exists(action->LastFile()));
 }
 
+TEST_F(ReportActionsTest, ANameTheSaveDialogChoseIsCleanedAndEndsInTheWorkbooksExtension) {
+  Load(1);
+  const struct {
+    const char* Chosen;
+    const char* File;
+  } rows[] = {{"../年度/结算日", "年度结算日.xlsx"}, {"结算日.XLSX", "结算日.xlsx"}, {"结算日.xlsx.bak", "结算日.xlsx.bak.xlsx"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Chosen);
+    std::string offered;
+    SetSaveFolderPresenter([&](std::string& Name, std::string& Folder) {
+      offered = Folder;
+      Name = r.Chosen;
+      Folder = FFolder;
+      return true;
+    });
+    std::unique_ptr<TRepExportExcel> action(new TRepExportExcel(FForm.get()));
+    action->SetSourceControl(FGrid);
+    action->SetTitle("费用结算日");
+    ASSERT_TRUE(action->Execute());
+    EXPECT_EQ(offered, DocumentsFolder()) << "the dialog starts in the documents folder";
+    EXPECT_EQ(action->LastFile(), FFolder + "/" + r.File);
+    EXPECT_TRUE(std::filesystem::exists(action->LastFile()));
+  }
+}
+
 TEST_F(ReportActionsTest, PrintRendersThreePagesForEightyOneRows) {
   Load(2 * kReportRowsPerPage + 1);
   std::string pdf;

@@ -6,12 +6,6 @@
 // painted. The screenshot is kept in the test-output folder. Skipped, saying
 // why, when Xvfb or xdotool cannot run.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +16,7 @@
 #include <vector>
 
 #include "XScreen.h"
+#include "XServer.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/PangoFontMetrics.h"
 #include "platform/backend/desktop/RasterCanvas.h"
@@ -32,80 +27,9 @@
 #include "platform/forms/Form.h"
 #include "platform/graphics/Colors.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-
-// Starts a program; its process id, or -1 when it cannot be started.
-pid_t Spawn(const std::vector<std::string>& Args, const posix_spawn_file_actions_t* Files = nullptr) {
-  std::vector<char*> argv;
-  for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], Files, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-// Runs a program to its end, its output dropped; whether it exited with 0.
-bool RunProgram(const std::vector<std::string>& Args) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  const pid_t pid = Spawn(Args, &files);
-  posix_spawn_file_actions_destroy(&files);
-  int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// An X server of its own on the first free display number (Xvfb picks it and writes it to a pipe).
-class TXvfb {
- public:
-  TXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      FWhy = "no pipe";
-      return;
-    }
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addclose(&files, fds[0]);
-    FPid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"},
-                 &files);
-    posix_spawn_file_actions_destroy(&files);
-    close(fds[1]);
-    if (FPid <= 0) {
-      FWhy = "Xvfb cannot be started (is it installed?)";
-      close(fds[0]);
-      return;
-    }
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    // Xvfb writes the number once it listens; give a slow machine ten seconds.
-    while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      FWhy = "Xvfb did not start";
-      return;
-    }
-    FDisplay = ":" + number;
-  }
-  ~TXvfb() {
-    if (FPid > 0) {
-      kill(FPid, SIGTERM);
-      waitpid(FPid, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return FDisplay; }
-  const std::string& Why() const { return FWhy; }
-
- private:
-  pid_t FPid = -1;
-  std::string FDisplay;
-  std::string FWhy;
-};
 
 TEST(RealDisplayTest, APersonClicksTypesTabsAndPressesEnterOnAFormOnAnXDisplay) {
   TXvfb server;
