@@ -89,12 +89,13 @@ void TFrmDueReminder::DBGridEh1GetCellParams(TObject*, TColumnEh*, TFont* AFont,
   if (ADODataSet1->FieldByName("L_DAYS")->AsInteger() == 0) AFont->SetColor(kTodayText);
 }
 
-TFrmDueReminder* ShowDueReminder(TDateTime ADate, bool AOnlyWhenDue) {
+TFrmDueReminder* ShowDueReminder(TDateTime ADate, bool AOnlyWhenDue, TComponent* AOwner) {
+  TComponent* owner = AOwner != nullptr ? AOwner : Application();
   TFrmDueReminder* window = nullptr;
-  for (int i = 0; i < Application()->ComponentCount() && window == nullptr; ++i)
-    window = dynamic_cast<TFrmDueReminder*>(Application()->Components(i));
+  for (int i = 0; i < owner->ComponentCount() && window == nullptr; ++i)
+    window = dynamic_cast<TFrmDueReminder*>(owner->Components(i));
   std::unique_ptr<TFrmDueReminder, TObjectDeleter> made;
-  if (window == nullptr) made.reset(window = New<TFrmDueReminder>(Application()));
+  if (window == nullptr) made.reset(window = New<TFrmDueReminder>(owner));
   // A window made for nothing due goes again with made.
   if (window->LoadDue(ADate) <= 0 && AOnlyWhenDue) return nullptr;
   made.release();

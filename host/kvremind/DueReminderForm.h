@@ -4,7 +4,7 @@
 // date — holds the business date, for every account set the user may see
 // ("QAVIN_PLUS_Due"), by date: the date, how many days are left, the account
 // set and its name, the fee category and the reminder days; today's dates in
-// red. 刷新 asks again, 关闭 hides the window. One window per application.
+// red. 刷新 asks again, 关闭 hides the window. One window per owner.
 #pragma once
 #include "platform/base/DateTime.h"
 #include "platform/forms/Form.h"
@@ -54,8 +54,8 @@ class TFrmDueReminder : public TForm {
   int FCount = 0;
 };
 
-// The application's reminder window (made at the first call, owned by the
-// application), loaded anew for the business date ADate and shown in front.
-// With AOnlyWhenDue nothing is made or shown when nothing is due or the
-// server refused. Answers the window shown, or null.
-TFrmDueReminder* ShowDueReminder(TDateTime ADate, bool AOnlyWhenDue = false);
+// The reminder window of AOwner (null: the application) — made at the first
+// call, owned by AOwner and freed with it — loaded anew for the business date
+// ADate and shown in front. With AOnlyWhenDue nothing is made or shown when
+// nothing is due or the server refused. Answers the window shown, or null.
+TFrmDueReminder* ShowDueReminder(TDateTime ADate, bool AOnlyWhenDue = false, TComponent* AOwner = nullptr);

@@ -91,7 +91,8 @@ class TFrmQAVIN_PLUS_Edit : public TBaseDialogForm {
   // Asks the server which dates the periodic entry would create
   // ("QAVIN_PLUS_Preview": the add's request with every checked day, the
   // period's bounds moved as the add moves them) and shows them; a refusal
-  // shows the server's message (title "预览结算日期").
+  // shows the server's message (title "预览结算日期"). Without an account set
+  // or fee category the required-field message names it and nothing is sent.
   void PreviewDates();
   // Sends the add requests of new mode: one per checked day for the periodic
   // methods, one for the others. Answers the last result (the new record's

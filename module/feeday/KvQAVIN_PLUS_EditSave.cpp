@@ -255,16 +255,20 @@ void TFrmQAVIN_PLUS_Edit::actPreviewUpdate(TObject*) { actPreview->SetEnabled(Ca
 void TFrmQAVIN_PLUS_Edit::actPreviewExecute(TObject*) { PreviewDates(); }
 
 void TFrmQAVIN_PLUS_Edit::PreviewDates() {
-  if (!CanPreview()) return;
+  // Stored dates are those of the account set and fee category, so both are asked for first.
+  if (!CanPreview() || !CheckRequired({cbbZtbh, cbbFylb})) return;
   std::string from, to;
   PeriodTexts(from, to);
   const std::vector<std::string> days = StrToArray(cbbDay->ValueText(), ",");
   std::string twoDigits;
   for (const std::string& day : days) twoDigits += (twoDigits.empty() ? "" : ",") + (day.size() == 1 ? "0" + day : day);
-  // The periodic add's own request, with every checked day at once.
+  // The periodic add's own request, with every checked day at once; the
+  // reminder days, which move no date, may still be empty ("0" then).
+  const std::string reminder = ReminderText();
   const std::string request =
       FillTemplate(kAddPeriodic, {IntToStr(FRecordID), cbbZtbh->ValueText(), cbbFylb->Value(), cbbJsfs->Value(),
-                                  ReminderText(), from, to, cbbDay->ValueText(), DateModeText(), twoDigits});
+                                  reminder.empty() ? "0" : reminder, from, to, cbbDay->ValueText(), DateModeText(),
+                                  twoDigits});
   Variant data;
   std::string message;
   if (BussinessMethod("QAVIN_PLUS_Preview", request, data, message) < 0) {

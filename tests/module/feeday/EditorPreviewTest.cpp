@@ -64,6 +64,8 @@ class EditorPreviewTest : public EditorTest {
 };
 
 TEST_F(EditorPreviewTest, ButtonStandsLeftOfOKAndWaitsForMethodDaysAndMode) {
+  Server->ReplyRecordset("QAVIN_PLUS_Preview", {{"D_JSRQ", adDate}, {"D_NATURAL", adDate}, {"L_MOVED", adInteger},
+                                                {"L_EXISTS", adInteger}, {"L_DAY", adInteger}}, {});
   Run(
       [&](TFrmQAVIN_PLUS_Edit* d) {
         EXPECT_EQ(d->BBtnOK->Left(), 425);
@@ -82,11 +84,21 @@ TEST_F(EditorPreviewTest, ButtonStandsLeftOfOKAndWaitsForMethodDaysAndMode) {
         Pick(d->cbbJsfs, "一次性结算");
         EXPECT_FALSE(PreviewEnabled(d)) << "a single date";
         Headless::Click(d->btnPreview);
+        EXPECT_EQ(Server->CallCount("QAVIN_PLUS_Preview"), 0) << "a disabled button sends nothing";
         Pick(d->cbbJsfs, "按季结算");
         EXPECT_TRUE(PreviewEnabled(d));
+        // Which records are stored depends on the fee category: it is asked for first.
+        Headless::Click(d->btnPreview);
+        EXPECT_EQ(BoxTexts(), V{"请输入『费用类别』"});
+        Pick(d->cbbFylb, "托管费");
+        Headless::Click(d->btnPreview);
       },
-      [](TFrmQAVIN_PLUS_Preview*) {});
-  EXPECT_EQ(Server->CallCount("QAVIN_PLUS_Preview"), 0) << "a disabled button sends nothing";
+      [](TFrmQAVIN_PLUS_Preview* p) { EXPECT_EQ(p->RowCount(), 0); });
+  EXPECT_EQ(Previews, 1);
+  // The reminder days move no date: still empty, they go as 0.
+  EXPECT_EQ(Server->Requests("QAVIN_PLUS_Preview"),
+            V{"<Param ItemID=\"0\" FundID=\"1001\" Fylb=\"2\" Jsfs=\"1\" Txts=\"0\"   sDate=\"2021-01-01\" "
+              "eDate=\"2021-01-01\" sDay=\"5\" rqms=\"1\" stmpDay=\"05\" />"});
   ReplyRecord({});
   Edit(42, [](TFrmQAVIN_PLUS_Edit* d) { EXPECT_FALSE(PreviewEnabled(d)) << "edit mode has no preview"; });
   View(42, [](TFrmQAVIN_PLUS_Edit* d) { EXPECT_FALSE(d->btnPreview->Visible()); });
