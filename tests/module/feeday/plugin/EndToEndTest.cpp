@@ -204,9 +204,14 @@ TEST_F(PopupTest, TheHistoryOfTheRecordUnderTheMouse) {
   list.Popup(id);
   ASSERT_TRUE(Headless::ClickMenuItem(Item("NacHistory")));
   EXPECT_EQ(list.CurrentID(), id);
+  // The edit, newest first, above the demo data's own entries: entered, and verified by the other user.
   const TStored& was = stored.at(id);
-  EXPECT_EQ(rows, std::vector<std::string>{"系统管理员|修改|" + was.Date + "|" + std::to_string(was.Txts) + " → 12|" +
-                                           (verified ? "复核 → 修改" : "新增")});
+  const std::string date = was.Date + "|" + std::to_string(was.Txts);
+  ASSERT_EQ(rows.size(), verified ? 3u : 2u);
+  EXPECT_EQ(rows.front(), "系统管理员|修改|" + was.Date + "|" + std::to_string(was.Txts) + " → 12|" +
+                              (verified ? "复核 → 修改" : "新增"));
+  if (verified) EXPECT_EQ(rows[1].substr(rows[1].find('|')), "|复核|" + date + "|新增 → 复核");
+  EXPECT_EQ(rows.back().substr(rows.back().find('|')), "|新增|" + date + "|新增");
   EXPECT_TRUE(Boxes->Boxes().empty());
 }
 
