@@ -58,12 +58,8 @@ TCallResult Dictionary(TMethodContext& ctx, const TRequest& r) {
 
 // "KV_GetDatabaseDate": the server's date and time (or the date fixed by the administrator).
 TCallResult DatabaseDate(TMethodContext& ctx, const TRequest&) {
-  TDbStmt q(ctx.Db, "SELECT VC_VALUE FROM kv_settings WHERE VC_KEY = 'database_date'");
-  TDateTime now = Now();
-  if (q.Step()) {
-    const int day = StoredDay(q.TextView(0));
-    if (day != 0) now = day;
-  }
+  const int fixed = FixedDatabaseDay(ctx.Db);
+  const TDateTime now = fixed != 0 ? static_cast<TDateTime>(fixed) : Now();
   return DataResult(SingleValueReply("D_DATE", adDate, Variant::FromDate(now)));
 }
 

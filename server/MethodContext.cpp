@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "platform/base/DateTime.h"
 #include "platform/data/XmlRecordsetWriter.h"
 #include "server/ServerDates.h"
 #include "server/SettlementRules.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-const TMethodEntry* const kTables[] = {kRecordMethods, kCheckMethods, kHostMethods};
+const TMethodEntry* const kTables[] = {kRecordMethods, kCheckMethods, kHostMethods, kHistoryMethods,
+                                       kReminderMethods};
 
 }  // namespace
 
@@ -72,6 +74,16 @@ TTradingCalendar LoadCalendar(TDb& db) {
     if (day != 0) calendar.AddClosure(day);
   }
   return calendar;
+}
+
+int FixedDatabaseDay(TDb& db) {
+  TDbStmt q(db, "SELECT VC_VALUE FROM kv_settings WHERE VC_KEY = 'database_date'");
+  return q.Step() ? StoredDay(q.TextView(0)) : 0;
+}
+
+int DatabaseDay(TDb& db) {
+  const int fixed = FixedDatabaseDay(db);
+  return fixed != 0 ? fixed : static_cast<int>(Date());
 }
 
 std::string NowStamp() {

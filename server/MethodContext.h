@@ -48,6 +48,8 @@ struct TMethodEntry {
 extern const TMethodEntry kRecordMethods[];
 extern const TMethodEntry kCheckMethods[];
 extern const TMethodEntry kHostMethods[];
+extern const TMethodEntry kHistoryMethods[];
+extern const TMethodEntry kReminderMethods[];
 
 // ---- rights -------------------------------------------------------------------
 
@@ -67,6 +69,10 @@ std::vector<int> VisibleBooks(TMethodContext& ctx, const std::vector<int>& ids);
 
 // The calendar as stored (years covered and their closures).
 TTradingCalendar LoadCalendar(TDb& db);
+// The day the administrator fixed as the database date (kvsrv set-date), 0 when none is.
+int FixedDatabaseDay(TDb& db);
+// The database date as a day: the fixed one, else today by the local clock.
+int DatabaseDay(TDb& db);
 // Local time as "yyyy-mm-ddThh:nn:ss", for creation and change stamps.
 std::string NowStamp();
 // The day of a stored "yyyy-mm-dd" text; 0 when it is not one.

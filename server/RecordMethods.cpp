@@ -1,12 +1,15 @@
 // The fee settlement day methods that read and change records: list, view,
-// add, edit, delete, and the account-set name for the export. Every change
-// runs in one write transaction, so a refusal half-way stores nothing.
+// add and its preview, edit, delete, and the account-set name for the
+// export. Every change runs in one write transaction with its history
+// entries, so a refusal half-way stores nothing.
 #include <string>
 
 #include "platform/data/XmlRecordsetWriter.h"
 #include "server/MethodContext.h"
+#include "server/RecordHistory.h"
 #include "server/Request.h"
 #include "server/ServerDates.h"
+#include "server/SettlementAdd.h"
 #include "server/SettlementRules.h"
 #include "server/Storage.h"
 
@@ -15,10 +18,6 @@ namespace {
 constexpr int kStateVerified = 1;
 constexpr int kStateNew = 2;
 constexpr int kStateModified = 3;
-
-// One periodic add derives at most this many months (a hundred years), so
-// that a request cannot hold the write lock for a very long time.
-constexpr int kMaxPeriodMonths = 1200;
 
 constexpr const char* kRecordColumns =
     "L_ID, L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR";
@@ -41,18 +40,11 @@ void ReadRecord(const TDbStmt& q, std::vector<Variant>& row) {
   }
 }
 
-struct TStoredRecord {
-  int ID = 0;
-  int AccountSet = 0;
-  int FeeCategory = 0;
-  int State = 0;
-};
-
-TStoredRecord LoadRecord(TMethodContext& ctx, int id) {
-  TDbStmt q(ctx.Db, "SELECT L_ID, L_ZTBH, L_FYLB, state FROM qavin_plus WHERE L_ID = ?");
-  q.Bind(1, id);
-  if (!q.Step()) throw ERefusal(ccNotFound, "费用结算日记录不存在或已被删除（ID=" + std::to_string(id) + "）");
-  return {q.Int(0), q.Int(1), q.Int(2), q.Int(3)};
+// The stored record; ccNotFound when there is none.
+TRecordSnapshot LoadRecord(TMethodContext& ctx, int id) {
+  std::optional<TRecordSnapshot> rec = ReadSnapshot(ctx.Db, id);
+  if (!rec) throw ERefusal(ccNotFound, "费用结算日记录不存在或已被删除（ID=" + std::to_string(id) + "）");
+  return *std::move(rec);
 }
 
 std::string DuplicateMessage(int feeCategory) {
@@ -90,7 +82,7 @@ TCallResult List(TMethodContext& ctx, const TRequest& r) {
 TCallResult View(TMethodContext& ctx, const TRequest& r) {
   const int id = r.Id("ItemID");
   TDbTransaction read(ctx.Db, tkRead);
-  const TStoredRecord rec = LoadRecord(ctx, id);
+  const TRecordSnapshot rec = LoadRecord(ctx, id);
   if (BookRights(ctx, rec.AccountSet) < 0) {
     throw ERefusal(ccNoRights, "没有账套" + std::to_string(rec.AccountSet) + "的查看权限");
   }
@@ -110,80 +102,21 @@ TCallResult View(TMethodContext& ctx, const TRequest& r) {
 TCallResult Delete(TMethodContext& ctx, const TRequest& r) {
   const int id = r.Id("ItemID");
   TDbTransaction tx(ctx.Db);
-  const TStoredRecord rec = LoadRecord(ctx, id);
+  const TRecordSnapshot rec = LoadRecord(ctx, id);
   RequireBookRight(ctx, rec.AccountSet, kRightDelete, "删除费用结算日");
   TDbStmt del(ctx.Db, "DELETE FROM qavin_plus WHERE L_ID = ?");
   del.Bind(1, id).Run();
+  THistoryWriter(ctx).Write(haDelete, rec, std::nullopt);
   tx.Commit();
   return DataResult({}, id);
 }
 
 // ---- QAVIN_PLUS_ADD -----------------------------------------------------------------
 
-struct TAddRequest {
-  int AccountSet = 0;
-  int FeeCategory = 0;
-  int Method = 0;
-  int Reminder = 0;
-  int Start = 0;
-  int End = 0;
-  int Day = 0;   // periodic methods only
-  int Mode = 0;
-};
-
-TAddRequest ReadAddRequest(const TRequest& r) {
-  TAddRequest a;
-  r.Id("ItemID");  // "0" for a new record; checked, not used
-  a.AccountSet = r.Id("FundID");
-  a.FeeCategory = r.Code("Fylb", kFeeCategoryCode);
-  a.Method = r.Code("Jsfs", kSettleMethodCode);
-  a.Reminder = r.ReminderDays("Txts");
-  a.Start = r.Date("sDate");
-  a.End = r.Date("eDate");
-  a.Mode = r.Code("rqms", kDateModeCode);
-  if (IsPeriodicMethod(a.Method)) {
-    a.Day = static_cast<int>(r.Int("sDay", 1, 31));
-    // The two-digit day repeats sDay; a request where they differ is garbled.
-    if (r.Int("stmpDay", 1, 31) != a.Day) throw ERequestError("参数“stmpDay”与“sDay”不一致");
-    if (a.Start > a.End) throw ERequestError("开始日期不能大于结束日期");
-    const TYmd first = YmdOf(a.Start), last = YmdOf(a.End);
-    if ((last.Year - first.Year) * 12 + last.Month - first.Month >= kMaxPeriodMonths) {
-      throw ERequestError("结算期间不能超过100年");
-    }
-  } else {
-    // Single dates carry the day list and the two-digit day only as the
-    // dialog had them; the day list must still be numbers.
-    r.IdList("sDay");
-    r.Text("stmpDay");
-  }
-  return a;
-}
-
-bool HasBusinessData(TMethodContext& ctx, int accountSet, int feeCategory, int start, int end) {
-  TDbStmt q(ctx.Db,
-            "SELECT 1 FROM business_data WHERE L_ZTBH = ? AND L_FYLB = ? AND D_YWRQ BETWEEN ? AND ? "
-            "LIMIT 1");
-  q.Bind(1, accountSet).Bind(2, feeCategory).Bind(3, IsoDate(start)).Bind(4, IsoDate(end));
-  return q.Step();
-}
-
 TCallResult Add(TMethodContext& ctx, const TRequest& r) {
-  const TAddRequest a = ReadAddRequest(r);
+  const TAddRequest a = ReadAddRequest(r, deOne);
   TDbTransaction tx(ctx.Db);
-  RequireBookRight(ctx, a.AccountSet, kRightEdit, "新增费用结算日");
-  const int blockEnd = IsPeriodicMethod(a.Method) ? a.End : a.Start;
-  if (HasBusinessData(ctx, a.AccountSet, a.FeeCategory, a.Start, blockEnd)) {
-    throw ERefusal(ccConflict, std::string("该账套在该日期或日期期间已经存在费用类别为") +
-                                   FeeCategoryCaption(a.FeeCategory) + "的业务数据，不能新增费用结算日");
-  }
-  std::vector<int> dates;
-  if (IsPeriodicMethod(a.Method)) {
-    TTradingCalendar calendar;
-    if (a.Mode != dmNatural) calendar = LoadCalendar(ctx.Db);
-    dates = DeriveSettlementDates({a.Method, a.Day, a.Mode, a.Start, a.End}, calendar);
-  } else {
-    dates.push_back(a.Start);
-  }
+  const std::vector<TAddDate> dates = DeriveAddDates(ctx, a);
   const std::string now = NowStamp();
   const std::string user = std::to_string(ctx.UserID);
   TDbStmt insert(ctx.Db,
@@ -194,13 +127,18 @@ TCallResult Add(TMethodContext& ctx, const TRequest& r) {
   insert.Bind(1, a.AccountSet).Bind(2, a.FeeCategory).Bind(3, a.Method).Bind(5, a.Reminder);
   insert.Bind(6, kStateNew).Bind(7, user).Bind(8, now).Bind(9, now);
   find.Bind(1, a.AccountSet).Bind(2, a.FeeCategory);
+  THistoryWriter history(ctx);
+  TRecordSnapshot added{0, a.AccountSet, a.FeeCategory, a.Method, "", a.Reminder, kStateNew, user, std::nullopt};
   int last = 0;
-  for (int day : dates) {
-    const std::string date = IsoDate(day);
+  for (const TAddDate& d : dates) {
+    const std::string date = IsoDate(d.Date);
     insert.Reset();
     insert.Bind(4, date);
     if (const std::int64_t id = insert.RunInsert()) {
       last = static_cast<int>(id);
+      added.ID = last;
+      added.Date = date;
+      history.Write(haAdd, std::nullopt, added);
     } else {
       // The date is already set for this account set and fee category: keep
       // the stored record and answer its ID, so a repeat creates nothing.
@@ -213,6 +151,32 @@ TCallResult Add(TMethodContext& ctx, const TRequest& r) {
   return DataResult({}, last);
 }
 
+// ---- QAVIN_PLUS_Preview -------------------------------------------------------------
+
+// The dates an add request (sDay and stmpDay may list several days) would
+// create, refused as the add would be; stores nothing.
+TCallResult Preview(TMethodContext& ctx, const TRequest& r) {
+  const TAddRequest a = ReadAddRequest(r, deList);
+  TDbTransaction read(ctx.Db, tkRead);
+  const std::vector<TAddDate> dates = DeriveAddDates(ctx, a);
+  TXmlRecordsetWriter w({Column("D_JSRQ", adDate), Column("D_NATURAL", adDate), Column("L_MOVED", adInteger),
+                         Column("L_EXISTS", adInteger), Column("L_DAY", adInteger)});
+  TDbStmt stored(ctx.Db, "SELECT 1 FROM qavin_plus WHERE L_ZTBH = ? AND L_FYLB = ? AND D_JSRQ = ?");
+  stored.Bind(1, a.AccountSet).Bind(2, a.FeeCategory);
+  std::vector<Variant> row(5);
+  for (const TAddDate& d : dates) {
+    stored.Reset();
+    stored.Bind(3, IsoDate(d.Date));
+    row[0] = Variant::FromDate(static_cast<TDateTime>(d.Date));
+    row[1] = Variant::FromDate(static_cast<TDateTime>(d.Natural));
+    row[2] = Variant(d.Date != d.Natural ? 1 : 0);
+    row[3] = Variant(stored.Step() ? 1 : 0);
+    row[4] = Variant(d.Day);
+    w.AddRow(row);
+  }
+  return DataResult(w.Finish());
+}
+
 // ---- QAVIN_PLUS_EDIT ----------------------------------------------------------------
 
 TCallResult Edit(TMethodContext& ctx, const TRequest& r) {
@@ -222,18 +186,23 @@ TCallResult Edit(TMethodContext& ctx, const TRequest& r) {
   const int day = r.Date("sDate");
   const int feeCategory = r.Code("L_FYLB", kFeeCategoryCode);
   TDbTransaction tx(ctx.Db);
-  const TStoredRecord rec = LoadRecord(ctx, id);
+  const TRecordSnapshot rec = LoadRecord(ctx, id);
   // The rights that count are those on the stored account set; a request
   // naming another one would move the record, which editing does not do.
   RequireBookRight(ctx, rec.AccountSet, kRightEdit, "修改费用结算日");
   if (rec.AccountSet != accountSet || rec.FeeCategory != feeCategory) {
     throw ERefusal(ccConflict, "修改请求的账套或费用类别与记录不一致，不能修改");
   }
-  const int state = rec.State == kStateVerified ? kStateModified : rec.State;
+  TRecordSnapshot after = rec;
+  after.Date = IsoDate(day);
+  after.Reminder = reminder;
+  after.State = rec.State == kStateVerified ? kStateModified : rec.State;
+  after.EnteredBy = std::to_string(ctx.UserID);
+  if (rec.State == kStateVerified) after.VerifiedBy.reset();
   TDbStmt update(ctx.Db,
                  "UPDATE qavin_plus SET D_JSRQ = ?, L_TXTS = ?, state = ?, VC_LLR = ?, "
                  "VC_FHR = CASE WHEN ? THEN NULL ELSE VC_FHR END, D_CHANGED = ? WHERE L_ID = ?");
-  update.Bind(1, IsoDate(day)).Bind(2, reminder).Bind(3, state).Bind(4, std::to_string(ctx.UserID));
+  update.Bind(1, after.Date).Bind(2, reminder).Bind(3, after.State).Bind(4, *after.EnteredBy);
   update.Bind(5, rec.State == kStateVerified ? 1 : 0).Bind(6, NowStamp()).Bind(7, id);
   try {
     update.Run();
@@ -241,6 +210,7 @@ TCallResult Edit(TMethodContext& ctx, const TRequest& r) {
     if (e.IsConstraint()) throw ERefusal(ccConflict, DuplicateMessage(rec.FeeCategory));
     throw;
   }
+  THistoryWriter(ctx).Write(haEdit, rec, after);
   tx.Commit();
   return DataResult({}, id);
 }
@@ -266,6 +236,7 @@ const TMethodEntry kRecordMethods[] = {
     {"QAVIN_PLUS_LIST", List},
     {"QAVIN_PLUS_VIEW", View},
     {"QAVIN_PLUS_ADD", Add},
+    {"QAVIN_PLUS_Preview", Preview},
     {"QAVIN_PLUS_EDIT", Edit},
     {"QAVIN_PLUS_Del", Delete},
     {"GetZTMC_List_Trade", AccountSetNames},

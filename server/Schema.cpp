@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "server/Sessions.h"
 #include "server/Storage.h"
 
 namespace {
@@ -107,7 +108,42 @@ CREATE TABLE kv_sessions (
 );
 CREATE INDEX kv_sessions_by_expiry ON kv_sessions (L_EXPIRES);
 )sql",
+    // Version 4: the change history of the settlement days, one entry per
+    // add, edit, delete or verification, with the values before (NULL for an
+    // add) and after (NULL for a delete). An entry keeps the record's account
+    // set, fee category and method, so that it can be read, under the rights
+    // on that account set, after the record is gone. The database also gets
+    // an identity of its own (made by MigrateSchema), which keeps the
+    // calendar entries of its records apart from another database's.
+    R"sql(
+CREATE TABLE qavin_plus_history (
+  L_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  L_RECORDID INTEGER NOT NULL,
+  L_ZTBH INTEGER NOT NULL,
+  L_FYLB INTEGER NOT NULL,
+  L_JSFS INTEGER NOT NULL,
+  VC_ACTION TEXT NOT NULL CHECK (VC_ACTION IN ('add', 'edit', 'delete', 'verify')),
+  L_USERID INTEGER NOT NULL,
+  -- the user's name then: users are renamed and removed
+  VC_USERNAME TEXT NOT NULL,
+  D_TIME TEXT NOT NULL,
+  D_JSRQ_OLD TEXT,
+  L_TXTS_OLD INTEGER,
+  state_OLD INTEGER,
+  VC_LLR_OLD TEXT,
+  VC_FHR_OLD TEXT,
+  D_JSRQ_NEW TEXT,
+  L_TXTS_NEW INTEGER,
+  state_NEW INTEGER,
+  VC_LLR_NEW TEXT,
+  VC_FHR_NEW TEXT
+);
+CREATE INDEX qavin_plus_history_by_record ON qavin_plus_history (L_RECORDID);
+)sql",
 };
+
+// The version whose database gets its identity.
+constexpr int kIdentityVersion = 4;
 
 constexpr int kVersions = sizeof kMigrations / sizeof kMigrations[0];
 
@@ -130,6 +166,11 @@ int MigrateSchema(TDb& db) {
   }
   for (int v = before; v < kVersions; ++v) {
     db.Exec(db.SchemaScript(kMigrations[v]));
+    if (v + 1 == kIdentityVersion) {
+      // The engines share no random function: the identity is made here.
+      TDbStmt id(db, "INSERT INTO kv_settings (VC_KEY, VC_VALUE) VALUES (?, ?) ON CONFLICT (VC_KEY) DO NOTHING");
+      id.Bind(1, kDatabaseIdKey).Bind(2, NewSessionToken().substr(0, 32)).Run();
+    }
     TDbStmt mark(db, "INSERT INTO kv_schema_version (version) VALUES (?)");
     mark.Bind(1, v + 1).Run();
   }
@@ -138,5 +179,5 @@ int MigrateSchema(TDb& db) {
 
 std::vector<std::string> DataTables() {
   return {"kv_settings", "account_sets", "account_set_book_types", "users", "user_book_rights",
-          "forms", "user_form_rights", "calendar_years", "calendar_closures", "qavin_plus", "business_data"};
+          "forms", "user_form_rights", "calendar_years", "calendar_closures", "qavin_plus", "qavin_plus_history", "business_data"};
 }

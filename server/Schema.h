@@ -10,6 +10,10 @@
 
 class TDb;
 
+// kv_settings key of the database's identity: 32 random hexadecimal digits,
+// given once (with the schema version 4) and moved along with the data.
+constexpr const char* kDatabaseIdKey = "database_id";
+
 // A database written by a newer build than this one.
 KV_DECLARE_EXCEPTION(ENewerSchema, EDatabaseError);
 

@@ -1,6 +1,7 @@
 // Calendar import and the demo data set. The demo settlement records are
 // derived with the server's own rules, so they look like records a user
-// would have entered through the editor.
+// would have entered through the editor, and their history says who entered
+// and who verified each.
 #include "server/Seed.h"
 
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "server/MethodContext.h"
 #include "server/Passwords.h"
+#include "server/RecordHistory.h"
 #include "server/ServerDates.h"
 #include "server/SettlementRules.h"
 #include "server/Storage.h"
@@ -132,6 +134,10 @@ void SeedDemoData(TDb& db, const std::string& password) {
               "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, VC_FHR, "
               "D_CREATED, D_CHANGED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const std::string now = NowStamp();
+  // The records' history as if their users had entered and verified them.
+  TMethodContext admin{db, kAdmin, "admin", "系统管理员"}, op{db, kOperator, "operator", "操作员"};
+  THistoryWriter byAdmin(admin), byOperator(op);
+  const auto writer = [&](int userID) -> THistoryWriter& { return userID == kAdmin ? byAdmin : byOperator; };
   for (const TDemoEntry& e : kEntries) {
     std::vector<int> dates;
     if (IsPeriodicMethod(e.Method)) {
@@ -142,10 +148,19 @@ void SeedDemoData(TDb& db, const std::string& password) {
     for (int d : dates) {
       rec.Reset();
       rec.Bind(1, e.Book).Bind(2, e.Fee).Bind(3, e.Method).Bind(4, IsoDate(d)).Bind(5, e.Reminder);
-      rec.Bind(6, e.Verified ? 1 : 2).Bind(7, std::to_string(e.EnteredBy));
-      if (e.Verified) rec.Bind(8, std::to_string(e.EnteredBy == kAdmin ? kOperator : kAdmin));
+      rec.Bind(6, e.Verified ? 1 : 2).Bind(7, std::to_string(e.EnteredBy)).Bind(9, now).Bind(10, now);
+      const int verifier = e.EnteredBy == kAdmin ? kOperator : kAdmin;
+      if (e.Verified) rec.Bind(8, std::to_string(verifier));
       else rec.BindNull(8);
-      rec.Bind(9, now).Bind(10, now).Run();
+      const TRecordSnapshot entered{static_cast<int>(rec.RunInsert()), e.Book, e.Fee, e.Method, IsoDate(d),
+                                    e.Reminder, 2, std::to_string(e.EnteredBy), std::nullopt};
+      writer(e.EnteredBy).Write(haAdd, std::nullopt, entered);
+      if (e.Verified) {
+        TRecordSnapshot verified = entered;
+        verified.State = 1;
+        verified.VerifiedBy = std::to_string(verifier);
+        writer(verifier).Write(haVerify, entered, verified);
+      }
     }
   }
 

@@ -114,3 +114,14 @@ std::string CompactDate(int day) {
   PutDigits(s.data() + 6, ymd.Day, 2);
   return s;
 }
+
+bool ParseStamp(std::string_view text, int& day, int& seconds) {
+  int d = 0, h = 0, m = 0, s = 0;
+  if (text.size() != 19 || text[10] != 'T' || text[13] != ':' || text[16] != ':') return false;
+  if (text[4] != '-' || !ParseRequestDate(text.substr(0, 10), d)) return false;
+  if (!ReadDigits(text, 11, 2, h) || !ReadDigits(text, 14, 2, m) || !ReadDigits(text, 17, 2, s)) return false;
+  if (h > 23 || m > 59 || s > 59) return false;
+  day = d;
+  seconds = h * 3600 + m * 60 + s;
+  return true;
+}

@@ -26,4 +26,7 @@ bool IsWeekend(int day);
 // it ignored) that names a real day; false, out untouched, for anything else.
 bool ParseRequestDate(std::string_view text, int& day);
 std::string IsoDate(int day);      // "2025-03-31"
+// A stored time stamp "yyyy-mm-ddThh:nn:ss": its day and the seconds into
+// it; false, outs untouched, for anything else.
+bool ParseStamp(std::string_view text, int& day, int& seconds);
 std::string CompactDate(int day);  // "20250331"

@@ -1,10 +1,10 @@
 // Settlement-date derivation. Each month's date is computed from the month
 // itself, never from the previous result, so a 31st does not drift to the
-// 28th after February, and moved dates are gathered in a set so that natural
+// 28th after February, and moved dates are gathered in a map so that natural
 // dates landing on one trading day are stored once.
 #include "server/SettlementRules.h"
 
-#include <set>
+#include <map>
 
 #include "server/ServerDates.h"
 
@@ -30,6 +30,16 @@ const char* FeeCategoryCaption(int code) {
   }
 }
 
+const char* SettleMethodCaption(int code) {
+  switch (code) {
+    case smQuarterly: return "按季结算";
+    case smMonthly: return "按月结算";
+    case smOnce: return "一次性结算";
+    case smCustom: return "自定义";
+    default: return "";
+  }
+}
+
 namespace {
 
 // The month's candidate date before any period test, 0 when there is none.
@@ -45,8 +55,9 @@ int MonthDate(const TDerivation& d, int year, int month, const TTradingCalendar&
 
 }  // namespace
 
-std::vector<int> DeriveSettlementDates(const TDerivation& d, const TTradingCalendar& calendar) {
-  std::set<int> dates;
+std::vector<TDerivedDate> DeriveSettlementDays(const TDerivation& d, const TTradingCalendar& calendar) {
+  // Natural dates come in ascending order, so the first to reach a date is the earliest.
+  std::map<int, int> dates;  // date -> natural date
   if (d.Start > d.End || d.DayOfMonth < 1 || d.DayOfMonth > 31) return {};
   const TYmd from = YmdOf(d.Start);
   const TYmd to = YmdOf(d.End);
@@ -56,9 +67,9 @@ std::vector<int> DeriveSettlementDates(const TDerivation& d, const TTradingCalen
       const int date = MonthDate(d, year, month, calendar);
       if (date != 0 && date >= d.Start && date <= d.End) {
         switch (d.Mode) {
-          case dmNextTrading: dates.insert(calendar.NextTradingDay(date)); break;
-          case dmPrevTrading: dates.insert(calendar.PrevTradingDay(date)); break;
-          default: dates.insert(date); break;
+          case dmNextTrading: dates.emplace(calendar.NextTradingDay(date), date); break;
+          case dmPrevTrading: dates.emplace(calendar.PrevTradingDay(date), date); break;
+          default: dates.emplace(date, date); break;
         }
       }
     }
@@ -67,5 +78,14 @@ std::vector<int> DeriveSettlementDates(const TDerivation& d, const TTradingCalen
       ++year;
     }
   }
-  return {dates.begin(), dates.end()};
+  std::vector<TDerivedDate> out;
+  out.reserve(dates.size());
+  for (const auto& [date, natural] : dates) out.push_back({date, natural});
+  return out;
+}
+
+std::vector<int> DeriveSettlementDates(const TDerivation& d, const TTradingCalendar& calendar) {
+  std::vector<int> dates;
+  for (const TDerivedDate& x : DeriveSettlementDays(d, calendar)) dates.push_back(x.Date);
+  return dates;
 }

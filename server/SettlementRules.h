@@ -18,6 +18,8 @@ bool IsFeeCategory(int code);
 bool IsDateMode(int code);
 // The caption of a fee category ("管理费" …), "" for an unknown code.
 const char* FeeCategoryCaption(int code);
+// The caption of a settlement method ("按季结算" …), "" for an unknown code.
+const char* SettleMethodCaption(int code);
 
 struct TDerivation {
   int Method = smMonthly;  // smQuarterly or smMonthly
@@ -25,6 +27,15 @@ struct TDerivation {
   int Mode = dmNatural;
   int Start = 0;           // period, both ends included (day numbers)
   int End = 0;
+};
+
+// A derived settlement date and the natural date it came from: the month's
+// day d for the natural-day modes (Date differs when mode 2 or 3 moved it),
+// the trading day itself for mode 1.
+struct TDerivedDate {
+  int Date = 0;
+  int Natural = 0;
+  bool Moved() const { return Date != Natural; }
 };
 
 // The settlement dates of a periodic entry, ascending and each once. Months
@@ -37,3 +48,6 @@ struct TDerivation {
 // inverted period gives no dates. ECalendarRange when a trading-day mode
 // meets a year the calendar does not cover.
 std::vector<int> DeriveSettlementDates(const TDerivation& d, const TTradingCalendar& calendar);
+// The same dates with the natural date each came from; where several natural
+// dates land on one date, the earliest of them.
+std::vector<TDerivedDate> DeriveSettlementDays(const TDerivation& d, const TTradingCalendar& calendar);

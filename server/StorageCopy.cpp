@@ -64,7 +64,8 @@ TCopyCounts CopyDatabase(const TStorageAddress& source, const TStorageAddress& t
   for (auto t = tables.rbegin(); t != tables.rend(); ++t) to->Exec("DELETE FROM " + *t);
   TCopyCounts counts;
   for (const std::string& table : tables) counts.emplace_back(table, CopyTable(*from, *to, table));
-  for (const char* table : {"qavin_plus", "business_data"}) to->RaiseKeyHighWater(table, from->KeyHighWater(table));
+  for (const char* table : {"qavin_plus", "qavin_plus_history", "business_data"})
+    to->RaiseKeyHighWater(table, from->KeyHighWater(table));
   write.Commit();
   return counts;
 }

@@ -18,6 +18,7 @@
 #include "host/kvfa/Session.h"
 #include "host/kvfa/XmlOperator.h"
 #include "host/kvlib/kvIniFile.h"
+#include "host/kvremind/DueReminderForm.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/SysUtils.h"
 #include "platform/forms/Application.h"
@@ -135,8 +136,11 @@ void THostProgram::MakeMainWindow() {
   FMain->SetStatus(CurrentUserName() + "（" + CurrentUserCode() + "）", FConnection->Location,
                    FormatDateTime("yyyy-mm-dd", today));
   FMain->SetAbout({FConnection->Location, DisplayPath(FSettingsFile), ExecutableDir() + "/" + kPlugin});
+  FMain->SetBusinessDate(today);
   FMain->Show();
   FMain->OpenModule();
+  // The pictures show the main window as it opens; the reminder is a picture of its own.
+  if (FSettings.RemindAtStartup && FOptions.SnapshotDir.empty() && !FOptions.FirstPaint) ShowDueReminder(today, true, FMain);
 }
 
 void THostProgram::Start() {

@@ -6,8 +6,10 @@
 //  5. the shared settings block made and its grid colours written;
 //  6. the plug-in loaded by file name (LoadLibrary) and SHOW_QAVIN_PLUS found;
 //  7. the main window made with the plug-in's window in it, the account set
-//     chosen, and then either the message loop until the user closes it, or
-//     the pictures of --snapshot.
+//     chosen, the reminder window 近期结算提醒 over it when settlement dates
+//     are near (unless the settings say not to), and then either the message
+//     loop until the user closes it, or the pictures of --snapshot (no
+//     reminder at start there, nor for --first-paint).
 // Everything is undone in the reverse order, the windows before the library
 // that made them. Every error a person can meet ends the run as an
 // EHostError: its message is shown and its code is the exit status.

@@ -14,6 +14,7 @@ constexpr const char* kGrid = "GridColors";
 constexpr const char* kWindow = "Window";
 constexpr const char* kWorkspace = "Workspace";
 constexpr const char* kLogin = "Login";
+constexpr const char* kReminder = "Reminder";
 
 std::string firstRunText(const THostSettings& d) {
   return "; kvhost 的设置。程序第一次运行时写下本文件；改动在下次启动时生效。\n"
@@ -28,7 +29,11 @@ std::string firstRunText(const THostSettings& d) {
          "RowColor=" + ColorToString(d.RowColor) + "\n"
          "AltRowColor=" + ColorToString(d.AltRowColor) + "\n"
          "SelectColor=" + ColorToString(d.SelectColor) + "\n"
-         "UnverifiedFontColor=" + ColorToString(d.UnverifiedFontColor) + "\n";
+         "UnverifiedFontColor=" + ColorToString(d.UnverifiedFontColor) + "\n"
+         "\n"
+         "; 近期结算提醒：1 启动时有进入提醒期的结算日就显示，0 只从“模块”菜单打开\n"
+         "[" + std::string(kReminder) + "]\n"
+         "AtStartup=" + (d.RemindAtStartup ? "1" : "0") + "\n";
 }
 
 TColor readColor(const TkvIniFile& ini, const char* key, TColor fallback) {
@@ -81,6 +86,7 @@ THostSettings LoadSettings(const std::string& FileName) {
     s.EndDate = to;
   }
   s.LastUser = Trim(ini.ReadString(kLogin, "LastUser", ""));
+  s.RemindAtStartup = ini.ReadInteger(kReminder, "AtStartup", 1) != 0;
   return s;
 }
 

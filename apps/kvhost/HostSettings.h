@@ -8,6 +8,8 @@
 //   [Workspace]  AccountSet         the account set chosen last, chosen again at start
 //                BeginDate, EndDate the period chosen last (yyyy-mm-dd), chosen again at start
 //   [Login]      LastUser           the user who logged in last, offered at the next login
+//   [Reminder]   AtStartup          1: the reminder window 近期结算提醒 opens at start when
+//                                   settlement dates are near; 0: only from the 模块 menu
 // Colours are written as the platform writes them ("$00BBGGRR", a decimal
 // number or an identifier such as clWindow). A value that cannot be read
 // counts as missing: the default is used.
@@ -31,6 +33,7 @@ struct THostSettings {
   TDateTime BeginDate = 0;
   TDateTime EndDate = 0;
   std::string LastUser;
+  bool RemindAtStartup = true;
 };
 
 // Writes the settings file with the defaults and comments when it does not

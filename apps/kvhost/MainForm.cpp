@@ -8,6 +8,7 @@
 #include "apps/kvhost/StatusBar.h"
 #include "host/kvfa/ComboBook.h"
 #include "host/kvlib/kvDateTimePicker.h"
+#include "host/kvremind/DueReminderForm.h"
 #include "platform/actions/Action.h"
 #include "platform/actions/Menus.h"
 #include "platform/base/SysUtils.h"
@@ -23,6 +24,7 @@ KV_IMPLEMENT_CLASS(TFrmKvHost) {
   b.Method<&TFrmKvHost::acPrintUpdate>("acPrintUpdate");
   b.Method<&TFrmKvHost::acExitExecute>("acExitExecute");
   b.Method<&TFrmKvHost::acModuleExecute>("acModuleExecute");
+  b.Method<&TFrmKvHost::acReminderExecute>("acReminderExecute");
   b.Method<&TFrmKvHost::acAboutExecute>("acAboutExecute");
   b.Method<&TFrmKvHost::FormKeyDown>("FormKeyDown");
   b.Field("pnlClient", &TFrmKvHost::pnlClient);
@@ -31,6 +33,7 @@ KV_IMPLEMENT_CLASS(TFrmKvHost) {
   b.Field("acPrint", &TFrmKvHost::acPrint);
   b.Field("acExit", &TFrmKvHost::acExit);
   b.Field("acModule", &TFrmKvHost::acModule);
+  b.Field("acReminder", &TFrmKvHost::acReminder);
   b.Field("acAbout", &TFrmKvHost::acAbout);
   b.Field("pmFile", &TFrmKvHost::pmFile);
   b.Field("pmModule", &TFrmKvHost::pmModule);
@@ -40,6 +43,7 @@ KV_IMPLEMENT_CLASS(TFrmKvHost) {
   b.Field("miFileLine", &TFrmKvHost::miFileLine);
   b.Field("miExit", &TFrmKvHost::miExit);
   b.Field("miModule", &TFrmKvHost::miModule);
+  b.Field("miReminder", &TFrmKvHost::miReminder);
   b.Field("miAbout", &TFrmKvHost::miAbout);
 }
 
@@ -182,6 +186,8 @@ void TFrmKvHost::acPrintUpdate(TObject*) { acPrint->SetEnabled(enabled(PrintActi
 void TFrmKvHost::acExitExecute(TObject*) { Close(); }
 
 void TFrmKvHost::acModuleExecute(TObject*) { OpenModule(); }
+
+void TFrmKvHost::acReminderExecute(TObject*) { ShowDueReminder(FBusinessDate, false, this); }
 
 void TFrmKvHost::acAboutExecute(TObject*) {
   std::unique_ptr<TFrmKvAbout, TObjectDeleter> about(New<TFrmKvAbout>(this));

@@ -1,5 +1,5 @@
 // TFrmKvHost: the host program's main window. From top to bottom: the menu
-// bar (文件: 导出, 打印, 退出; 模块: 费用结算日设置; 帮助: 关于), the client
+// bar (文件: 导出, 打印, 退出; 模块: 费用结算日设置, 近期结算提醒; 帮助: 关于), the client
 // area, which holds the plug-in's window (made by its SHOW_QAVIN_PLUS, shown
 // there without a frame of its own), and the status bar (user, database,
 // business date).
@@ -8,7 +8,9 @@
 // the shown list's own export ("actExcel", which names the workbook after
 // the account set and the period), 打印 the action of the window's print
 // button ("btnPrint"). 模块 → 费用结算日设置 brings the plug-in's window
-// back to the front, making it anew when it was closed. Closing the main
+// back to the front, making it anew when it was closed; 模块 → 近期结算提醒
+// shows the reminder window of the settlement dates due on the business
+// date (host/kvremind), also when none are. Closing the main
 // window (退出, Alt+F4, the close box, the plug-in's 关闭) ends the program.
 #pragma once
 #include <cstdint>
@@ -57,6 +59,9 @@ class TFrmKvHost : public TForm {
   // Fills the status bar.
   void SetStatus(const std::string& User, const std::string& Database, const std::string& BusinessDate);
   void SetAbout(const THostAbout& About) { FAbout = About; }
+  // The business date the reminders are worked out for.
+  TDateTime BusinessDate() const { return FBusinessDate; }
+  void SetBusinessDate(TDateTime Value) { FBusinessDate = Value; }
 
   // Makes the plug-in's window when there is none (and chooses the account
   // set in it), shows it in the client area and focuses it. Answers it
@@ -81,6 +86,7 @@ class TFrmKvHost : public TForm {
   void acPrintUpdate(TObject* Sender);
   void acExitExecute(TObject* Sender);
   void acModuleExecute(TObject* Sender);
+  void acReminderExecute(TObject* Sender);
   void acAboutExecute(TObject* Sender);
   // Alt with a menu's hot key, or F10, opens the menu.
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
@@ -91,6 +97,7 @@ class TFrmKvHost : public TForm {
   TAction* acPrint = nullptr;
   TAction* acExit = nullptr;
   TAction* acModule = nullptr;
+  TAction* acReminder = nullptr;
   TAction* acAbout = nullptr;
   TPopupMenu* pmFile = nullptr;
   TPopupMenu* pmModule = nullptr;
@@ -100,6 +107,7 @@ class TFrmKvHost : public TForm {
   TMenuItem* miFileLine = nullptr;
   TMenuItem* miExit = nullptr;
   TMenuItem* miModule = nullptr;
+  TMenuItem* miReminder = nullptr;
   TMenuItem* miAbout = nullptr;
 
   TKvMenuBar* MenuBar() const { return FMenuBar; }
@@ -122,5 +130,6 @@ class TFrmKvHost : public TForm {
   int FAccountSet = 0;
   TDateTime FBeginDate = 0;
   TDateTime FEndDate = 0;
+  TDateTime FBusinessDate = 0;
   THostAbout FAbout;
 };

@@ -1,8 +1,8 @@
 // The business server's figures, each against the bare SQLite work of the
 // same rows, timed in the same rounds:
 //  1. a periodic add of 120 monthly dates into an empty file through
-//     "QAVIN_PLUS_ADD": at most 1.5x the bare inserts of the same rows in one
-//     transaction on a file of the same shape;
+//     "QAVIN_PLUS_ADD": at most 1.5x the bare inserts of the same rows (each
+//     record and its history entry) in one transaction on a file of the same shape;
 //  2. "QAVIN_PLUS_LIST" answering 100,000 records (rights, session check and
 //     the XML reply included): at most 3x the bare query of the same rows
 //     with every column read.
@@ -29,6 +29,10 @@ constexpr const char* kQuery =
 constexpr const char* kInsert =
     "INSERT INTO qavin_plus (L_ZTBH, L_FYLB, L_JSFS, D_JSRQ, L_TXTS, state, VC_LLR, D_CREATED, D_CHANGED) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (L_ZTBH, L_FYLB, D_JSRQ) DO NOTHING";
+// The entry of the change history each new record gets in the add's transaction.
+constexpr const char* kHistory =
+    "INSERT INTO qavin_plus_history (L_RECORDID, L_ZTBH, L_FYLB, L_JSFS, VC_ACTION, L_USERID, VC_USERNAME, D_TIME, "
+    "D_JSRQ_NEW, L_TXTS_NEW, state_NEW, VC_LLR_NEW) VALUES (?, ?, ?, ?, 'add', ?, ?, ?, ?, ?, ?, ?)";
 
 std::string scratchFolder() {
   const char* tmp = getenv("TMPDIR");
@@ -99,7 +103,9 @@ int main() {
                                       [&] {
                                         exec(bare, "BEGIN IMMEDIATE");
                                         sqlite3_stmt* ins = nullptr;
+                                        sqlite3_stmt* entry = nullptr;
                                         sqlite3_prepare_v2(bare, kInsert, -1, &ins, nullptr);
+                                        sqlite3_prepare_v2(bare, kHistory, -1, &entry, nullptr);
                                         for (const std::string& d : dates) {
                                           sqlite3_reset(ins);
                                           sqlite3_bind_int(ins, 1, 1001);
@@ -112,7 +118,21 @@ int main() {
                                           sqlite3_bind_text(ins, 8, "2025-01-01T00:00:00", -1, SQLITE_STATIC);
                                           sqlite3_bind_text(ins, 9, "2025-01-01T00:00:00", -1, SQLITE_STATIC);
                                           sqlite3_step(ins);
+                                          sqlite3_reset(entry);
+                                          sqlite3_bind_int64(entry, 1, sqlite3_last_insert_rowid(bare));
+                                          sqlite3_bind_int(entry, 2, 1001);
+                                          sqlite3_bind_int(entry, 3, 1);
+                                          sqlite3_bind_int(entry, 4, 2);
+                                          sqlite3_bind_int(entry, 5, 1);
+                                          sqlite3_bind_text(entry, 6, "bench", -1, SQLITE_STATIC);
+                                          sqlite3_bind_text(entry, 7, "2025-01-01T00:00:00", -1, SQLITE_STATIC);
+                                          sqlite3_bind_text(entry, 8, d.c_str(), -1, SQLITE_STATIC);
+                                          sqlite3_bind_int(entry, 9, 5);
+                                          sqlite3_bind_int(entry, 10, 2);
+                                          sqlite3_bind_text(entry, 11, "1", -1, SQLITE_STATIC);
+                                          sqlite3_step(entry);
                                         }
+                                        sqlite3_finalize(entry);
                                         sqlite3_finalize(ins);
                                         exec(bare, "COMMIT");
                                       }},

@@ -69,6 +69,15 @@ std::string workbookName(std::string name) {
   return CleanReportFileName(name) + ".xlsx";
 }
 
+}  // namespace
+
+bool AskSaveLocation(std::string& FileName, std::string& Folder) {
+  if (Folder.empty()) Folder = DocumentsFolder();
+  return askFolder(FileName, Folder);
+}
+
+namespace {
+
 bool hasDesktop() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* v = std::getenv(name);

@@ -34,6 +34,12 @@ TPrintPresenter SetPrintPresenter(TPrintPresenter Presenter);
 // The user's documents folder: $XDG_DOCUMENTS_DIR when it is an existing
 // absolute folder, else $HOME/Documents when it exists, else $HOME.
 std::string DocumentsFolder();
+// Asks the save-folder presenter where FileName (a bare name) goes, as the
+// export does, for other files a plug-in saves. Folder comes in as the
+// folder to offer ("" for DocumentsFolder()); true with the chosen folder in
+// Folder (and, when the user changed it, the name in FileName), false when
+// the user cancelled.
+bool AskSaveLocation(std::string& FileName, std::string& Folder);
 
 // What a desktop does with a printout. Preview: the desktop's viewer opens it
 // ("xdg-open", when a display is set and the command exists) and it stays.

@@ -12,6 +12,7 @@
 #include "host/kvlib/kvDateTimePicker.h"
 #include "host/kvlib/kvMsgBox.h"
 #include "module/shell/kvPubUtils.h"
+#include "platform/actions/Action.h"
 #include "platform/base/SysUtils.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/CurrencyEdit.h"
@@ -107,6 +108,22 @@ void TFrmQAVIN_PLUS_Edit::FormCreate(TObject* Sender) {
   cbbDay->Clear();
   for (int day = 1; day <= 30; ++day) cbbDay->AddItemValue(IntToStr(day), IntToStr(day));
   cbbDay->AddItemValue("月末", "31");
+
+  actPreview = New<TAction>(this);
+  actPreview->SetName("actPreview");
+  actPreview->SetCaption("预览");
+  actPreview->SetHint("预览将生成的结算日期");
+  actPreview->SetVisible(false);
+  actPreview->SetOnExecute(TNotifyEvent::Bind<&TFrmQAVIN_PLUS_Edit::actPreviewExecute>(this));
+  actPreview->SetOnUpdate(TNotifyEvent::Bind<&TFrmQAVIN_PLUS_Edit::actPreviewUpdate>(this));
+  btnPreview = New<TBitBtn>(this);
+  btnPreview->SetName("btnPreview");
+  btnPreview->SetParent(PanelFoot);
+  // Left of OK, with OK's gap to Cancel; the buttons of the description stay where they are.
+  btnPreview->SetBounds(BBtnOK->Left() - (BBtnCancel->Left() - BBtnOK->Left()), BBtnOK->Top(), BBtnOK->Width(),
+                        BBtnOK->Height());
+  btnPreview->SetAnchors(BBtnOK->Anchors());
+  btnPreview->SetAction(actPreview);
 }
 
 void TFrmQAVIN_PLUS_Edit::FormShow(TObject* Sender) {
@@ -116,6 +133,7 @@ void TFrmQAVIN_PLUS_Edit::FormShow(TObject* Sender) {
 
 void TFrmQAVIN_PLUS_Edit::SetMode(std::uint8_t AMode) {
   FMode = AMode;
+  actPreview->SetVisible(AMode == modeNew);
   switch (AMode) {
     case modeView:
       LabelTitle->SetCaption("费用结算日－查看");

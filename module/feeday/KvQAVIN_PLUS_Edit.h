@@ -7,14 +7,19 @@
 // one settlement date. The layout follows the chosen method: what it needs
 // is marked "＊" and editable, the rest blank and read-only.
 //
+// In new mode a button 预览 beside OK lists the dates a periodic entry would
+// create before they are saved (KvQAVIN_PLUS_Preview.h).
+//
 // Modes, layouts and loading are in KvQAVIN_PLUS_Edit.cpp; the checks and
-// requests behind OK in KvQAVIN_PLUS_EditSave.cpp.
+// requests behind OK and 预览 in KvQAVIN_PLUS_EditSave.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "module/dialogs/Base_DlgForm.h"
 
+class TAction;
+class TBitBtn;
 class TCurrencyEdit;
 class TkvCheckComboBox;
 class TkvComboBook;
@@ -80,6 +85,15 @@ class TFrmQAVIN_PLUS_Edit : public TBaseDialogForm {
   // when the server refuses (its message is shown).
   void GetNextValidDay(const std::string& ADate, std::string& AValidDate);
   void GetPrevValidDay(const std::string& ADate, std::string& AValidDate);
+  // Whether the preview can be asked for: new mode, a periodic method, at
+  // least one day checked and a date mode chosen.
+  bool CanPreview() const;
+  // Asks the server which dates the periodic entry would create
+  // ("QAVIN_PLUS_Preview": the add's request with every checked day, the
+  // period's bounds moved as the add moves them) and shows them; a refusal
+  // shows the server's message (title "预览结算日期"). Without an account set
+  // or fee category the required-field message names it and nothing is sent.
+  void PreviewDates();
   // Sends the add requests of new mode: one per checked day for the periodic
   // methods, one for the others. Answers the last result (the new record's
   // ID when 0 or more) and the message to show in AMessage.
@@ -122,6 +136,12 @@ class TFrmQAVIN_PLUS_Edit : public TBaseDialogForm {
   TkvfDateTimePicker* beginDate = nullptr;
   TCurrencyEdit* edtTxts = nullptr;
 
+  // Beside the published controls, made at creation and owned by the form:
+  // the button 预览 in the foot panel, left of OK, and its action, shown in
+  // new mode only and enabled exactly when CanPreview.
+  TBitBtn* btnPreview = nullptr;
+  TAction* actPreview = nullptr;
+
  private:
   // Whether the chosen settlement method is quarterly or monthly.
   bool Periodic() const;
@@ -131,6 +151,11 @@ class TFrmQAVIN_PLUS_Edit : public TBaseDialogForm {
   std::string ReminderText() const;
   // "该账套在该日期或日期期间已经存在费用类别为…的记录!"
   void ShowExistsMessage();
+  // The period's bounds as the add requests carry them: moved to valid days
+  // for the date modes 2 and 3 (asking the server), the pickers' texts otherwise.
+  void PeriodTexts(std::string& AFrom, std::string& ATo);
+  void actPreviewExecute(TObject* Sender);
+  void actPreviewUpdate(TObject* Sender);
   // Asks for a valid day (next or previous) and shows a refusal.
   void ValidDay(const char* AMethod, const std::string& ADate, std::string& AValidDate);
 

@@ -1,4 +1,4 @@
-// What happens behind the editor's OK button (see KvQAVIN_PLUS_Edit.h): the
+// What happens behind the editor's OK and preview buttons (see KvQAVIN_PLUS_Edit.h): the
 // required fields, the settlement rules with their server checks, and the
 // add and edit requests. The add and check requests are fixed templates
 // whose blanks the server's callers rely on; the values filled in have the
@@ -15,6 +15,8 @@
 #include "host/kvlib/kvMsgBox.h"
 #include "host/kvlib/kvUtils.h"
 #include "module/feeday/KvQAVIN_PLUS_Edit.h"
+#include "module/feeday/KvQAVIN_PLUS_Preview.h"
+#include "platform/actions/Action.h"
 #include "platform/base/SysUtils.h"
 #include "platform/controls/CurrencyEdit.h"
 #include "platform/data/Recordset.h"
@@ -207,15 +209,8 @@ int TFrmQAVIN_PLUS_Edit::AddRecords(std::string& AMessage) {
     return BussinessMethod("QAVIN_PLUS_ADD", request, data, AMessage);
   }
 
-  // The moved date modes send the period's bounds moved to valid days.
-  std::string from = beginDate->ValueText(), to = endDate->ValueText();
-  if (dateMode == "2") {
-    GetNextValidDay(beginDate->ValueText(), from);
-    GetNextValidDay(endDate->ValueText(), to);
-  } else if (dateMode == "3") {
-    GetPrevValidDay(beginDate->ValueText(), from);
-    GetPrevValidDay(endDate->ValueText(), to);
-  }
+  std::string from, to;
+  PeriodTexts(from, to);
   const std::vector<std::string> days = StrToArray(cbbDay->ValueText(), ",");
   for (const std::string& day : days) {
     const std::string twoDigits = day.size() == 1 ? "0" + day : day;
@@ -234,6 +229,53 @@ int TFrmQAVIN_PLUS_Edit::AddRecords(std::string& AMessage) {
     return -1;
   }
   return result;
+}
+
+void TFrmQAVIN_PLUS_Edit::PeriodTexts(std::string& AFrom, std::string& ATo) {
+  const std::string dateMode = DateModeText();
+  AFrom = beginDate->ValueText();
+  ATo = endDate->ValueText();
+  if (dateMode == "2") {
+    GetNextValidDay(beginDate->ValueText(), AFrom);
+    GetNextValidDay(endDate->ValueText(), ATo);
+  } else if (dateMode == "3") {
+    GetPrevValidDay(beginDate->ValueText(), AFrom);
+    GetPrevValidDay(endDate->ValueText(), ATo);
+  }
+}
+
+// --- the preview ----------------------------------------------------------------------------
+
+bool TFrmQAVIN_PLUS_Edit::CanPreview() const {
+  return FMode == modeNew && Periodic() && !cbbDay->ValueText().empty() && !cbbrqms->Value().empty();
+}
+
+void TFrmQAVIN_PLUS_Edit::actPreviewUpdate(TObject*) { actPreview->SetEnabled(CanPreview()); }
+
+void TFrmQAVIN_PLUS_Edit::actPreviewExecute(TObject*) { PreviewDates(); }
+
+void TFrmQAVIN_PLUS_Edit::PreviewDates() {
+  // Stored dates are those of the account set and fee category, so both are asked for first.
+  if (!CanPreview() || !CheckRequired({cbbZtbh, cbbFylb})) return;
+  std::string from, to;
+  PeriodTexts(from, to);
+  const std::vector<std::string> days = StrToArray(cbbDay->ValueText(), ",");
+  std::string twoDigits;
+  for (const std::string& day : days) twoDigits += (twoDigits.empty() ? "" : ",") + (day.size() == 1 ? "0" + day : day);
+  // The periodic add's own request, with every checked day at once; the
+  // reminder days, which move no date, may still be empty ("0" then).
+  const std::string reminder = ReminderText();
+  const std::string request =
+      FillTemplate(kAddPeriodic, {IntToStr(FRecordID), cbbZtbh->ValueText(), cbbFylb->Value(), cbbJsfs->Value(),
+                                  reminder.empty() ? "0" : reminder, from, to, cbbDay->ValueText(), DateModeText(),
+                                  twoDigits});
+  Variant data;
+  std::string message;
+  if (BussinessMethod("QAVIN_PLUS_Preview", request, data, message) < 0) {
+    if (!message.empty()) kvMsgBox(message, "预览结算日期", kWarning);
+    return;
+  }
+  if (TRecordsetPtr dates = XmlToRecordSet(VarToStr(data).c_str())) ShowPreviewDialog(*dates);
 }
 
 bool TFrmQAVIN_PLUS_Edit::BuildEditRequest(std::string& ARequest) {

@@ -1,22 +1,28 @@
 // The fee settlement day list (see KvQAVIN_PLUS_list.h): its columns, the
-// load, the editor commands, deletion and the export.
+// load, the editor commands, deletion, the export, and beside them the
+// record's history and the calendar file.
 #include "module/feeday/KvQAVIN_PLUS_list.h"
 
+#include <fstream>
 #include <memory>
 
 #include "host/kvfa/Dllinterface.h"
 #include "host/kvfa/FrameworkUtils.h"
+#include "host/kvfa/GridReport.h"
 #include "host/kvfa/RepActions.h"
 #include "host/kvfa/XmlOperator.h"
 #include "host/kvlib/kvMsgBox.h"
 #include "host/kvlib/kvUtils.h"
 #include "module/feeday/KvQAVIN_PLUS_Edit.h"
+#include "module/feeday/KvQAVIN_PLUS_History.h"
 #include "module/shell/kvPubUtils.h"
 #include "platform/actions/Action.h"
+#include "platform/actions/Menus.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/SysUtils.h"
 #include "platform/data/ADODataSet.h"
+#include "platform/data/Fields.h"
 #include "platform/grid/Columns.h"
 #include "platform/grid/DBGridEh.h"
 #include "platform/rtl/StringList.h"
@@ -40,6 +46,7 @@ constexpr int kWarningIcon = 48;    // MB_ICONWARNING
 constexpr int kAskDelete = 289;     // MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2
 constexpr int kOK = 1;              // IDOK
 constexpr const char* kTitle = "费用结算日";
+constexpr const char* kCalendarTitle = "导出日历";
 
 // A column of a coded field: its codes and their captions, in step.
 void SetCodes(TColumnEh* Column, const char* Codes, const char* Captions) {
@@ -80,6 +87,74 @@ void TFramQAVIN_PLUS_List::Create() {
   SetOnDelNode(TEditNodeEvent::Bind<&TFramQAVIN_PLUS_List::DeleteRecords>(this));
   SetSortEnabled(true);
   SetMultiSelect(true);
+
+  actHistory = New<TAction>(this);
+  actHistory->SetName("actHistory");
+  actHistory->SetCaption("修改记录");
+  actHistory->SetOnExecute(TNotifyEvent::Bind<&TFramQAVIN_PLUS_List::actHistoryExecute>(this));
+  actCalendar = New<TAction>(this);
+  actCalendar->SetName("actCalendar");
+  actCalendar->SetCaption("导出日历");
+  actCalendar->SetOnExecute(TNotifyEvent::Bind<&TFramQAVIN_PLUS_List::actCalendarExecute>(this));
+  for (TAction* action : {actHistory, actCalendar}) {
+    action->SetActionList(ActionList1);
+    action->SetOnUpdate(TNotifyEvent::Bind<&TFramQAVIN_PLUS_List::RecordsShownUpdate>(this));
+  }
+  AddMenuItem("Nac_SepRecord", nullptr);
+  AddMenuItem("NacHistory", actHistory);
+  AddMenuItem("NacCalendar", actCalendar);
+}
+
+void TFramQAVIN_PLUS_List::AddMenuItem(const char* AName, TAction* AAction) {
+  auto* item = New<TMenuItem>(this);
+  item->SetName(AName);
+  if (AAction != nullptr)
+    item->SetAction(AAction);
+  else
+    item->SetCaption("-");
+  PopupMenu1->Items()->Add(item);
+}
+
+void TFramQAVIN_PLUS_List::RecordsShownUpdate(TObject* Sender) {
+  static_cast<TAction*>(Sender)->SetEnabled(ADODataSet1->Active() && !ADODataSet1->IsEmpty());
+}
+
+void TFramQAVIN_PLUS_List::actHistoryExecute(TObject*) { ShowRecordHistory(); }
+
+void TFramQAVIN_PLUS_List::actCalendarExecute(TObject*) { ExportCalendar(); }
+
+void TFramQAVIN_PLUS_List::ShowRecordHistory() {
+  if (!ADODataSet1->Active() || ADODataSet1->IsEmpty()) return;
+  ShowHistoryDialog(ADODataSet1->FieldByName("L_ID")->Value());
+}
+
+std::string TFramQAVIN_PLUS_List::ExportCalendar() {
+  std::string params;
+  if (!GetParams(params)) return {};
+  Variant data;
+  std::string message;
+  if (BussinessMethod("QAVIN_PLUS_ICS", params, data, message) < 0) {
+    if (!message.empty()) kvMsgBox(message, kCalendarTitle, kWarningIcon);
+    return {};
+  }
+  TRecordsetPtr reply = XmlToRecordSet(VarToStr(data).c_str());
+  if (reply == nullptr || reply->RecordCount() != 1) return {};
+  reply->MoveFirst();
+  std::string name = CleanReportFileName(ExportFileName(params)) + ".ics";
+  std::string folder;
+  if (!AskSaveLocation(name, folder)) return {};
+  // A name the user typed is cleaned as the export's is, and keeps the calendar's extension.
+  if (name.size() >= 4 && SameText(name.substr(name.size() - 4), ".ics")) name.resize(name.size() - 4);
+  name = CleanReportFileName(name) + ".ics";
+  const std::string path = IncludeTrailingPathDelimiter(folder) + name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << VarToStr(reply->Value("VC_ICS"));
+  out.close();
+  if (!out) {
+    kvMsgBox("无法写入文件" + path, kCalendarTitle, kErrorIcon);
+    return {};
+  }
+  return path;
 }
 
 bool TFramQAVIN_PLUS_List::GetParams(std::string& AParams) {

@@ -12,6 +12,10 @@
 // may go, asks the user and sends one "QAVIN_PLUS_Del" per record; actExcel
 // exports the grid under a file name that carries the account set and the
 // period. The list offers no find.
+//
+// Beside these, its popup menu offers 修改记录 (the changes of the current
+// record, read-only) and 导出日历 (the listed settlement dates as an
+// iCalendar file for a calendar program, saved where the host asks).
 #pragma once
 #include <string>
 
@@ -60,6 +64,15 @@ class TFramQAVIN_PLUS_List : public TBaseListFrame {
   // at the first refusal. True when at least one was deleted.
   bool DeleteRecords(const Variant& NodeID);
 
+  // Shows the changes of the current record; nothing without one.
+  void ShowRecordHistory();
+  // Asks the server for the listed settlement dates as an iCalendar file
+  // ("QAVIN_PLUS_ICS" with the parameter element), asks the host where it goes
+  // (ExportFileName + ".ics") and writes it there; nothing without parameters
+  // or when the user cancels. A refusal or a file that cannot be written is
+  // reported (title "导出日历"). Answers the file written, "" when none.
+  std::string ExportCalendar();
+
   // --- published handlers ---
   // Writes the grid to Excel under ExportFileName, titled "费用结算日"; nothing without parameters.
   void actExcelExecute(TObject* Sender);
@@ -73,7 +86,18 @@ class TFramQAVIN_PLUS_List : public TBaseListFrame {
   TAction* actImport = nullptr;
   TAction* actFZCF = nullptr;
 
+  // Made at creation, owned by the frame, in ActionList1 and at the end of
+  // PopupMenu1 after a separator: 修改记录 and 导出日历, enabled while the list
+  // shows records.
+  TAction* actHistory = nullptr;
+  TAction* actCalendar = nullptr;
+
  private:
+  void actHistoryExecute(TObject* Sender);
+  void actCalendarExecute(TObject* Sender);
+  void RecordsShownUpdate(TObject* Sender);
+  // A named menu item at the end of PopupMenu1, for the action (none: a separator).
+  void AddMenuItem(const char* AName, TAction* AAction);
   // Asks the source for the parameter element; False (AParams empty) without one.
   bool GetParams(std::string& AParams);
 

@@ -75,28 +75,8 @@ void DefineCall(CLI::App& c, TToolArgs& a) {
 }
 
 int RunCall(TToolArgs& a) {
-  TReplyFormat format = isatty(STDOUT_FILENO) ? rfTable : rfXml;
-  if (!a.Format.empty() && !ParseReplyFormat(a.Format, format))
-    throw EToolUsage("未知的输出格式：" + a.Format + "，可用 xml、table、csv");
   if (a.Request == "-") a.Request.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  TBusinessServer server;
-  OpenExisting(server, a);
-  const TLoginResult login = server.OpenTrustedSession(a.CallUser);
-  if (!login.Ok) throw std::runtime_error(login.Message);
-  const TCallResult r = server.Call(login.Session, a.Method, a.Request);
-  if (r.Result < 0) {
-    std::cerr << "kvsrv：" << a.Method << " 被拒绝（结果 " << r.Result << "）：" << r.Message << "\n";
-    return kExitRefused;
-  }
-  if (!r.Message.empty()) std::cerr << "kvsrv：" << r.Message << "\n";
-  if (r.Data.empty()) {
-    // A change answers no data: its result (a record's ID) is what it gives.
-    std::cout << (format == rfTable ? "结果：" : "") << r.Result << "\n";
-    return kExitDone;
-  }
-  const std::string out = FormatReplyData(r.Data, format);
-  std::cout << out << (out.empty() || out.back() == '\n' ? "" : "\n");
-  return kExitDone;
+  return CallAndPrint(a, a.Method, a.Request);
 }
 
 // ---- import-calendar, set-date, methods
@@ -156,6 +136,34 @@ int RunMethods(TToolArgs&) {
 }
 
 }  // namespace
+
+int CallAndPrint(TToolArgs& a, const std::string& Method, const std::string& Request) {
+  TReplyFormat format = isatty(STDOUT_FILENO) ? rfTable : rfXml;
+  if (!a.Format.empty() && !ParseReplyFormat(a.Format, format))
+    throw EToolUsage("未知的输出格式：" + a.Format + "，可用 xml、table、csv");
+  TBusinessServer server;
+  OpenExisting(server, a);
+  const TCallResult r = CallAs(server, a.CallUser, Method, Request);
+  if (!r.Message.empty()) std::cerr << "kvsrv：" << r.Message << "\n";
+  if (r.Data.empty()) {
+    // A change answers no data: its result (a record's ID) is what it gives.
+    std::cout << (format == rfTable ? "结果：" : "") << r.Result << "\n";
+    return kExitDone;
+  }
+  const std::string out = FormatReplyData(r.Data, format);
+  std::cout << out << (out.empty() || out.back() == '\n' ? "" : "\n");
+  return kExitDone;
+}
+
+TCallResult CallAs(TBusinessServer& Server, const std::string& User, const std::string& Method,
+                   const std::string& Request) {
+  const TLoginResult login = Server.OpenTrustedSession(User);
+  if (!login.Ok) throw std::runtime_error(login.Message);
+  TCallResult r = Server.Call(login.Session, Method, Request);
+  if (r.Result < 0)
+    throw std::runtime_error(Method + " 被拒绝（结果 " + std::to_string(r.Result) + "）：" + r.Message);
+  return r;
+}
 
 std::vector<TToolCommand> DataCommands() {
   return {

@@ -38,6 +38,8 @@ struct TToolArgs {
   std::string DemoPasswordFile;    // init --demo-password-file
   bool NoDemo = false;             // init --no-demo
   std::vector<std::string> Types;  // book-add / book-rename --type
+  std::string Days;                // due --days
+  std::string Fund, From, To;      // ics --fund, --from, --to
 };
 
 struct TToolCommand {

@@ -8,5 +8,6 @@
 int main(int argc, char** argv) {
   std::vector<TToolCommand> commands = DataCommands();
   for (TToolCommand& c : AdminCommands()) commands.push_back(c);
+  for (TToolCommand& c : ReminderCommands()) commands.push_back(c);
   return RunTool(argc, argv, commands, KV_VERSION);
 }

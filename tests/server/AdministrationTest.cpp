@@ -120,7 +120,8 @@ TEST_P(ServerDatabase, AnOlderDatabaseLearnsTheFormsItAlreadyGrants) {
     server.AddUser("alice", "张三", "");
   }
   // Back to the first schema, with a grant of a form of another module.
-  FDatabase->Sql("DROP TABLE forms; DROP TABLE kv_sessions; DELETE FROM kv_schema_version WHERE version > 1;"
+  FDatabase->Sql("DROP TABLE forms; DROP TABLE kv_sessions; DROP TABLE qavin_plus_history; "
+                 "DELETE FROM kv_schema_version WHERE version > 1;"
                  "INSERT INTO user_form_rights (L_USERID, VC_FORM, L_RIGHTS) VALUES (1, 'TFrmOld', 3)");
   TBusinessServer server;
   ASSERT_TRUE(server.Open(Address(), options));

@@ -206,6 +206,34 @@ TEST(KvsrvTool, AnEmptyDatabaseIsAdministeredUpToASuccessfulCall) {
   RunCases(folder, std::begin(cases), std::end(cases));
 }
 
+// due and ics on the demo data: what the user may see, as the other
+// commands print it, and the calendar file written or printed.
+TEST(KvsrvTool, DueAndIcsShowTheUsersSettlementDates) {
+  TTempFolder folder;
+  const TToolCase cases[] = {
+      {"init --db kv.db", "", 0, "已创建数据库", ""},
+      {"set-date 2025-03-26 --db kv.db", "", 0, "已固定数据库日期", ""},
+      {"due --format csv --db kv.db", "", 0,
+       "L_ID,L_ZTBH,VC_NAME,L_FYLB,VC_FYLB,D_JSRQ,L_TXTS,L_DAYS\r\n1,1001,示例基金,1,管理费,2025-03-31,5,5\r\n", ""},
+      {"due --date 2025-06-25 --format csv --user operator --db kv.db", "", 0,
+       "2,1001,示例基金,1,管理费,2025-06-30,5,5\r\n27,1002,稳健收益债券基金,3,投资顾问费,2025-06-30,10,5\r\n", ""},
+      {"due --date 2025-02-30 --db kv.db", "", 2, "", "--date不是有效的日期：2025-02-30"},
+      {"due --days -1 --db kv.db", "", 2, "", "--days不能为负数：-1"},
+      {"due --days 3661 --db kv.db", "", 1, "", "QAVIN_PLUS_Due 被拒绝（结果 -1）"},
+      {"ics out.ics --fund 1001 --from 2025-03-01 --to 2025-04-30 --db kv.db", "", 0, "已将3个结算日写入out.ics", ""},
+      {"ics --fund 1001 --from 2025-03-01 --to 2025-03-15 --db kv.db", "", 0,
+       "SUMMARY:托管费结算 · 1001 示例基金\r\n", ""},
+      {"ics --fund x1 --db kv.db", "", 2, "", "--fund应为以逗号分隔的账套编号：x1"},
+      {"ics --user nobody --db kv.db", "", 1, "", "用户不存在：nobody"},
+  };
+  RunCases(folder, std::begin(cases), std::end(cases));
+  const std::string ics = ReadAll(folder.File("out.ics"));
+  EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+  std::size_t events = 0;
+  for (std::size_t at = ics.find("BEGIN:VEVENT"); at != std::string::npos; at = ics.find("BEGIN:VEVENT", at + 1)) ++events;
+  EXPECT_EQ(events, 3u);
+}
+
 // The same administration on PostgreSQL: --pg instead of --db.
 TEST(KvsrvTool, PostgresThroughThePgOption) {
   TTempFolder folder;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/data/Recordset.h"
@@ -63,6 +64,23 @@ class ServerStorageTest : public ServerTest, public ::testing::WithParamInterfac
  protected:
   TStorageKind Storage() const override { return GetParam(); }
 };
+
+// ServerTest on every storage for each row of a table of cases (a struct
+// with a Name): ::testing::Combine(EveryStorage(), ::testing::ValuesIn(rows))
+// named by StorageCaseName<TCase>.
+template <class TCase>
+class ServerStorageCaseTest : public ServerTest,
+                              public ::testing::WithParamInterface<std::tuple<TStorageKind, TCase>> {
+ protected:
+  TStorageKind Storage() const override { return std::get<0>(this->GetParam()); }
+  const TCase& Case() const { return std::get<1>(this->GetParam()); }
+};
+
+// The row's Name followed by "_Sqlite" or "_Postgres".
+template <class TCase>
+std::string StorageCaseName(const ::testing::TestParamInfo<std::tuple<TStorageKind, TCase>>& info) {
+  return std::string(std::get<1>(info.param).Name) + (std::get<0>(info.param) == skSqlite ? "_Sqlite" : "_Postgres");
+}
 
 // A fresh database of the row's storage, not yet opened: for tests of
 // opening, creating and migrating a database.

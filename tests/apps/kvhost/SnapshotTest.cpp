@@ -1,5 +1,5 @@
 // kvhost --snapshot DIR run as a program, without a display: it prints the
-// paths of the three pictures it wrote, each has the size of its window
+// paths of the six pictures it wrote, each has the size of its window
 // (the main window as the settings file keeps it, the dialogs as they open),
 // and the main window looks as the checked-in picture does (within the
 // comparison's tolerance; the pictures are painted with the pinned font).
@@ -40,7 +40,7 @@ std::unique_ptr<TRasterCanvas> LoadPicture(const std::string& Path) {
   return canvas;
 }
 
-TEST(KvhostSnapshot, WritesTheThreeWindowsAtTheirSizesAndTheMainWindowLooksAsItShould) {
+TEST(KvhostSnapshot, WritesTheSixWindowsAtTheirSizesAndTheMainWindowLooksAsItShould) {
   THostWorld world;
   world.MakeDatabase();
   world.WriteSettings("[Window]\nWidth=1000\nHeight=620\n");
@@ -48,16 +48,20 @@ TEST(KvhostSnapshot, WritesTheThreeWindowsAtTheirSizesAndTheMainWindowLooksAsItS
   const THostRun run = RunKvhost(world, {"--snapshot", dir, "--pinned-fonts"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
-  EXPECT_EQ(run.Out, dir + "/kvhost-main.png\n" + dir + "/kvhost-editor-new.png\n" + dir + "/kvhost-find.png\n");
+  EXPECT_EQ(run.Out, dir + "/kvhost-main.png\n" + dir + "/kvhost-editor-new.png\n" + dir + "/kvhost-find.png\n" + dir +
+                         "/kvhost-editor-preview.png\n" + dir + "/kvhost-history.png\n" + dir + "/kvhost-reminder.png\n");
 
   // Dialogs: the description's client size and the headless frame of a
   // dialog (3 pixels around, a caption of 19); the find dialog sets its
-  // outer height to 150 itself.
+  // outer height to 150 itself; the reminder window has a sizeable frame (4 around).
   const struct {
     const char* File;
     int Width, Height;
   } pictures[] = {{"kvhost-main.png", 1000, 620}, {"kvhost-editor-new.png", 632 + 6, 287 + 25},
-                  {"kvhost-find.png", 397 + 6, 150}};
+                  {"kvhost-find.png", 397 + 6, 150},
+                  {"kvhost-editor-preview.png", 600 + 6, 400 + 25},
+                  {"kvhost-history.png", 680 + 6, 400 + 25},
+                  {"kvhost-reminder.png", 640 + 8, 360 + 27}};
   for (const auto& p : pictures) EXPECT_EQ(PngSize(dir + "/" + p.File), std::make_pair(p.Width, p.Height)) << p.File;
 
   const std::unique_ptr<TRasterCanvas> main = LoadPicture(dir + "/kvhost-main.png");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "EditorFixture.h"
@@ -19,9 +20,12 @@
 #include "host/kvlib/kvDateTimePicker.h"
 #include "host/kvlib/kvIniFile.h"
 #include "host/kvlib/kvMsgBox.h"
+#include "module/feeday/KvQAVIN_PLUS_Preview.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/CurrencyEdit.h"
+#include "platform/data/ADODataSet.h"
+#include "platform/data/Fields.h"
 #include "platform/data/Recordset.h"
 #include "tests/module/feeday/DemoServer.h"
 
@@ -73,19 +77,24 @@ class EditorServerTest : public ::testing::Test {
   TMessageBoxRecorder FBoxes;
 };
 
+// A monthly custody-fee setting with reminder 30 on days 5 and 月末 over the period, in the date mode.
+void FillCustody(TFrmQAVIN_PLUS_Edit* d, TDateTime From, TDateTime To, const std::string& Mode) {
+  Pick(d->cbbFylb, "托管费");
+  TypeInto(d->edtTxts, "30");
+  Pick(d->cbbJsfs, "按月结算");
+  PickDate(d->beginDate, From);
+  PickDate(d->endDate, To);
+  CheckDays(d->cbbDay, {"5", "月末"});
+  Pick(d->cbbrqms, Mode);
+}
+
 TEST_F(EditorServerTest, MonthlySettingBecomesRecordsAndAnEditChangesOneOfThem) {
   Variant newID;
   {
     TModalHookScope hook([](TCustomForm* form) {
       auto* d = dynamic_cast<TFrmQAVIN_PLUS_Edit*>(form);
       ASSERT_NE(d, nullptr);
-      Pick(d->cbbFylb, "托管费");
-      TypeInto(d->edtTxts, "30");
-      Pick(d->cbbJsfs, "按月结算");
-      PickDate(d->beginDate, EncodeDate(2024, 1, 1));
-      PickDate(d->endDate, EncodeDate(2024, 3, 31));
-      CheckDays(d->cbbDay, {"5", "月末"});
-      Pick(d->cbbrqms, "按自然日");
+      FillCustody(d, EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 31), "按自然日");
       ClickOK(d);
     });
     ASSERT_TRUE(ShowAddDialog("1001", newID));
@@ -226,5 +235,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TLossRow{"ReplyOfTheLastAdd", 3, TFailingTransport::fnAfterServer},
                       TLossRow{"Never", 4, TFailingTransport::fnBeforeServer}),
     [](const ::testing::TestParamInfo<TLossRow>& i) { return std::string(i.param.Name); });
+
+TEST_F(EditorServerTest, ThePreviewListsTheDatesThatOKThenStores) {
+  std::set<std::string> previewed;
+  Variant newID;
+  {
+    TModalHookScope hook([&](TCustomForm* form) {
+      if (auto* preview = dynamic_cast<TFrmQAVIN_PLUS_Preview*>(form)) {
+        TDataSet* d = preview->ADODataSet1;
+        for (d->First(); !d->Eof(); d->Next()) previewed.insert(d->FieldByName("D_JSRQ")->DisplayText());
+        Headless::Click(preview->BBtnCancel);
+        return;
+      }
+      auto* d = dynamic_cast<TFrmQAVIN_PLUS_Edit*>(form);
+      ASSERT_NE(d, nullptr);
+      // Both bounds trade, so the moved date mode sends them as they are.
+      FillCustody(d, EncodeDate(2024, 1, 2), EncodeDate(2024, 12, 31), "按自然日(非交易日提前至前一交易日)");
+      Headless::Click(d->btnPreview);
+      ClickOK(d);
+    });
+    ASSERT_TRUE(ShowAddDialog("1003", newID));
+  }
+  EXPECT_TRUE(FBoxes.Boxes().empty());
+  Variant data;
+  std::string message;
+  ASSERT_GE(BussinessMethod("QAVIN_PLUS_LIST", "<param FundID=\"1003\" BeginDate=\"2023-01-01\" EndDate=\"2025-12-31\"/>",
+                            data, message),
+            0)
+      << message;
+  std::set<std::string> stored;
+  TRecordsetPtr rs = XmlToRecordSet(VarToStr(data).c_str());
+  ASSERT_TRUE(rs);
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+    if (rs->Value("L_FYLB").AsInteger() == 2) stored.insert(FormatDateTime("yyyy-mm-dd", rs->Value("D_JSRQ").AsDateTime()));
+  EXPECT_EQ(previewed.size(), 22u) << "5 May and 5 October go back onto April's and September's month ends";
+  EXPECT_EQ(stored, previewed);
+}
 
 }  // namespace

@@ -62,6 +62,11 @@ void TListDriver::Click(int ID, TShiftState Shift) const {
   ASSERT_TRUE(Headless::Click(Grid(), p.X, p.Y, Shift));
 }
 
+void TListDriver::Popup(int ID) const {
+  const TPoint p = CellCentre("L_FYLB", ID);
+  ASSERT_TRUE(Headless::Click(Grid(), p.X, p.Y, {}, mbRight));
+}
+
 void TListDriver::DblClick(int ID) const {
   const TPoint p = CellCentre("L_FYLB", ID);
   ASSERT_TRUE(Headless::DblClick(Grid(), p.X, p.Y));

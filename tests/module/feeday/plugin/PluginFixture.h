@@ -57,6 +57,9 @@ class TListDriver {
   // Clicks (with Shift held) the fee category cell of the record with that ID.
   void Click(int ID, TShiftState Shift = {}) const;
   void DblClick(int ID) const;
+  // Right-clicks the fee category cell of the record with that ID, which
+  // makes it current and opens the list's popup menu.
+  void Popup(int ID) const;
   // The texts of the shown rows as the grid paints them, the selection column left out.
   std::vector<std::vector<std::string>> ShownRows() const;
   // The record IDs whose selection box is painted checked, top to bottom.
