@@ -96,7 +96,7 @@ int main() {
         "eDate=\"2025-12-31\" sDay=\"15\" rqms=\"0\" stmpDay=\"15\"/>";
     sqlite3* bare = openBare(bareFile, SQLITE_OPEN_READWRITE);
     exec(bare, "PRAGMA journal_mode=WAL");
-    exec(bare, "PRAGMA synchronous=NORMAL");  // as the server runs its file
+    exec(bare, "PRAGMA synchronous=FULL");  // as the server runs its file: every commit synced
     sqlite3* other = openBare(db.File, SQLITE_OPEN_READWRITE);
     int added = 0;
     auto s = Interleave(rounds * 3, {{[&] { exec(bare, "DELETE FROM qavin_plus"); },
